@@ -1,0 +1,5 @@
+#include "effects/Effects.h"
+
+TfrmEffects* frmEffects = nullptr;
+
+TfrmEffects::TfrmEffects(QWidget* parent) : plat::TForm(parent) {}

@@ -1,0 +1,3 @@
+#include "effects/OrImage.h"
+
+void resetOrImage() {}

@@ -1,0 +1,6 @@
+#include "viewer/Project1.h"
+
+int main(int argc, char** argv)
+{
+    return Project1::runProgram(argc, argv);
+}

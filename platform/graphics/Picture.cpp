@@ -1,0 +1,73 @@
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/system/Error.h"
+#include "platform/system/Files.h"
+
+namespace plat {
+
+Picture::Picture(const Picture& other)
+    : m_graphic(other.m_graphic ? other.m_graphic->clone() : nullptr)
+{
+}
+
+Picture& Picture::operator=(const Picture& other)
+{
+    if (this != &other)
+        assign(other.m_graphic.get());
+    return *this;
+}
+
+void Picture::setGraphic(std::unique_ptr<Graphic> graphic)
+{
+    m_graphic = std::move(graphic);
+    changed();
+}
+
+void Picture::assign(const Graphic* graphic)
+{
+    setGraphic(graphic ? graphic->clone() : nullptr);
+}
+
+Bitmap& Picture::bitmap()
+{
+    auto* bmp = dynamic_cast<Bitmap*>(m_graphic.get());
+    if (!bmp) {
+        auto fresh = std::make_unique<Bitmap>();
+        bmp = fresh.get();
+        setGraphic(std::move(fresh));
+    }
+    return *bmp;
+}
+
+std::unique_ptr<Graphic> graphicForExtension(const QString& path)
+{
+    const QString ext = lowerExt(path);
+    if (ext == QLatin1String(".bmp"))
+        return std::make_unique<Bitmap>();
+    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
+        return std::make_unique<JpegImage>();
+    if (ext == QLatin1String(".ico"))
+        return std::make_unique<Icon>();
+    throw Error(formatMessage(msg::UnknownExtension, ext.mid(1)));
+}
+
+void Picture::loadFromFile(const QString& path)
+{
+    std::unique_ptr<Graphic> graphic = graphicForExtension(path);
+    graphic->loadFromFile(path);
+    setGraphic(std::move(graphic));
+}
+
+void Picture::saveToFile(const QString& path) const
+{
+    if (m_graphic)
+        m_graphic->saveToFile(path);
+}
+
+void Picture::changed()
+{
+    if (onChange)
+        onChange();
+}
+
+} // namespace plat

@@ -1,0 +1,7 @@
+#include "platform/graphics/PictureRewrite.h"
+
+namespace plat {
+
+void writePicture24(const Bitmap&, const QString&) {}
+
+} // namespace plat

@@ -1,0 +1,113 @@
+#include "platform/system/Dialogs.h"
+
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace plat {
+
+namespace {
+
+std::unique_ptr<DialogService>& current()
+{
+    static std::unique_ptr<DialogService> service = std::make_unique<DialogService>();
+    return service;
+}
+
+// "BMP|*.BMP|All|*.*" in the form Qt's dialog takes: "BMP (*.BMP);;All (*.*)".
+QString qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString startPath(const FileDialogRequest& r)
+{
+    if (r.fileName.isEmpty())
+        return r.initialDir;
+    return r.initialDir.isEmpty() ? r.fileName : r.initialDir + QLatin1Char('/') + r.fileName;
+}
+
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r, bool save)
+{
+    QFileDialog dialog(parent, r.title, startPath(r), qtFilter(r.filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
+    QString ext = r.defaultExt;
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    dialog.setDefaultSuffix(ext);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+std::optional<QString> DialogService::openFile(QWidget* parent, const FileDialogRequest& r)
+{
+    return runFileDialog(parent, r, false);
+}
+
+std::optional<QString> DialogService::saveFile(QWidget* parent, const FileDialogRequest& r)
+{
+    return runFileDialog(parent, r, true);
+}
+
+std::optional<QString> DialogService::openPicture(QWidget* parent, const FileDialogRequest& r)
+{
+    return runFileDialog(parent, r, false);
+}
+
+std::optional<QFont> DialogService::chooseFont(QWidget* parent, const QFont& initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
+void DialogService::showMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, QString(), text, QMessageBox::Ok);
+}
+
+void DialogService::showError(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, QString(), text, QMessageBox::Ok);
+}
+
+DialogService& dialogs() { return *current(); }
+
+void setDialogs(std::unique_ptr<DialogService> service)
+{
+    current() = service ? std::move(service) : std::make_unique<DialogService>();
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&)
+{
+    if (fontAnswers.empty())
+        return std::nullopt;
+    auto answer = fontAnswers.front();
+    fontAnswers.pop_front();
+    return answer;
+}
+
+ScriptedDialogs::Answer ScriptedDialogs::next(const FileDialogRequest& request)
+{
+    requests.push_back(request);
+    if (fileAnswers.empty())
+        return std::nullopt;
+    Answer answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+} // namespace plat

@@ -1,0 +1,64 @@
+#pragma once
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class QWidget;
+
+namespace plat {
+
+// What a file dialog is asked: its filter ("Name|*.ext|..."), default extension,
+// starting folder and file name.
+struct FileDialogRequest {
+    QString title;
+    QString filter;
+    QString defaultExt;
+    QString initialDir;
+    QString fileName;
+};
+
+// The program's dialogs and message boxes, behind one replaceable service.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Each returns the chosen file name, or nothing when cancelled.
+    virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request);
+    virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request);
+    virtual std::optional<QString> openPicture(QWidget* parent, const FileDialogRequest& request);
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial);
+    // An information box with a single OK button.
+    virtual void showMessage(QWidget* parent, const QString& text);
+    // The top-level handler's box for an exception's message.
+    virtual void showError(QWidget* parent, const QString& text);
+};
+
+DialogService& dialogs();
+// Installs another service (tests answer the dialogs this way); nullptr restores the real one.
+void setDialogs(std::unique_ptr<DialogService> service);
+
+// Answers queued by a test, and every message shown, in order.
+class ScriptedDialogs : public DialogService {
+public:
+    using Answer = std::optional<QString>;
+    std::deque<Answer> fileAnswers;             // open, save and picture-open, in order
+    std::deque<std::optional<QFont>> fontAnswers;
+    QStringList messages;                        // information boxes
+    QStringList errors;                          // the top-level handler's boxes
+    std::deque<FileDialogRequest> requests;      // what each file dialog was asked
+
+    std::optional<QString> openFile(QWidget*, const FileDialogRequest& r) override { return next(r); }
+    std::optional<QString> saveFile(QWidget*, const FileDialogRequest& r) override { return next(r); }
+    std::optional<QString> openPicture(QWidget*, const FileDialogRequest& r) override { return next(r); }
+    std::optional<QFont> chooseFont(QWidget*, const QFont&) override;
+    void showMessage(QWidget*, const QString& text) override { messages << text; }
+    void showError(QWidget*, const QString& text) override { errors << text; }
+
+private:
+    Answer next(const FileDialogRequest& request);
+};
+
+} // namespace plat

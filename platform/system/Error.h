@@ -1,0 +1,34 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace plat {
+
+// The platform's exception: carries the text the user sees in the message box.
+class Error : public std::exception {
+public:
+    explicit Error(QString message);
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// The platform's message texts.
+namespace msg {
+inline const char* const FileNotFound = "File not found";
+inline const char* const UnknownExtension = "Unknown picture file extension (.%s)";
+inline const char* const InvalidBitmap = "Bitmap image is not valid";
+inline const char* const ScanLineRange = "Scan line index out of range";
+inline const char* const InvalidInteger = "'%s' is not a valid integer value";
+inline const char* const UnableToWrite = "Unable to write to %s";
+inline const char* const NoDefaultPrinter = "There is no default printer currently selected";
+}
+
+// Replaces the first "%s" of a message text with the argument.
+QString formatMessage(const char* text, const QString& arg);
+
+} // namespace plat

@@ -1,0 +1,37 @@
+#pragma once
+#include <QWidget>
+
+class QEventLoop;
+
+namespace plat {
+
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+// A form: a top-level window with a creation and a destruction handler, shown modally
+// or modelessly. The creation handler runs right after construction (Application).
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    virtual void FormCreate() {}
+    virtual void FormDestroy() {}
+
+    // Shows the form modally and returns its modal result once it closes.
+    int ShowModal();
+    bool isModalShowing() const { return m_loop != nullptr; }
+    void setModalResult(int result);
+    int modalResult() const { return m_modalResult; }
+    // Hides the form; a modal one ends its ShowModal.
+    void Close();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QEventLoop* m_loop = nullptr;
+    int m_modalResult = mrNone;
+};
+
+} // namespace plat

@@ -1,0 +1,5 @@
+#include "viewer/About.h"
+
+TfrmAbout* frmAbout = nullptr;
+
+TfrmAbout::TfrmAbout(QWidget* parent) : plat::TForm(parent) {}

@@ -1,0 +1,5 @@
+#include "viewer/PrintImage.h"
+
+TfrmPrintImage* frmPrintImage = nullptr;
+
+TfrmPrintImage::TfrmPrintImage(QWidget* parent) : plat::TForm(parent) {}

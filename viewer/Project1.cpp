@@ -1,0 +1,73 @@
+#include "viewer/Project1.h"
+
+#include "effects/Effects.h"
+#include "effects/OrImage.h"
+#include "platform/system/Application.h"
+#include "platform/system/Files.h"
+#include "settings/Options.h"
+#include "viewer/About.h"
+#include "viewer/Comments.h"
+#include "viewer/Layer.h"
+#include "viewer/NewCollection.h"
+#include "viewer/PrintImage.h"
+#include "viewer/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace Project1 {
+
+void resetUnits()
+{
+    resetUnit1();
+    resetNewCollection();
+    resetOptions();
+    resetOrImage();
+}
+
+void startUp(const QStringList& params)
+{
+    plat::Application& app = plat::Application::instance();
+    app.Params = params;
+    app.Title = QStringLiteral("Gavrel Lumerama 2007");
+    app.HelpFile = plat::programDir() + QStringLiteral("/help/index.html");
+    QApplication::setApplicationName(app.Title);
+
+    app.CreateForm(frmMain);
+    app.CreateForm(frmEffects);
+    app.CreateForm(frmNewCollection);
+    app.CreateForm(frmAbout);
+    app.CreateForm(frmSettings);
+    app.CreateForm(frmComments);
+    app.CreateForm(frmLayer);
+    app.CreateForm(frmPrintImage);
+}
+
+void shutDown()
+{
+    plat::Application::instance().DestroyForms();
+    frmMain = nullptr;
+    frmEffects = nullptr;
+    frmNewCollection = nullptr;
+    frmAbout = nullptr;
+    frmSettings = nullptr;
+    frmComments = nullptr;
+    frmLayer = nullptr;
+    frmPrintImage = nullptr;
+    resetUnits();
+}
+
+int runProgram(int argc, char** argv)
+{
+    QApplication qtApp(argc, argv);
+    QStringList params;
+    for (int i = 1; i < argc; ++i)
+        params << plat::decodeName(QByteArray(argv[i]));
+    resetUnits();
+    startUp(params);
+    const int result = plat::Application::instance().Run();
+    shutDown();
+    return result;
+}
+
+} // namespace Project1
