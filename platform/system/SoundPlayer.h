@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace plat {
+
+// Plays one WAV file at a time, asynchronously: a new play cuts the sound in progress.
+// Failures (no file, no sound server) are not reported; nothing blocks.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    virtual void play(const QString& wavPath);
+    virtual void stop();
+    // True while a sound is playing (for tests and diagnostics).
+    virtual bool isPlaying() const;
+};
+
+SoundPlayer& soundPlayer();
+// Installs another player (tests record the calls this way); nullptr restores the real one.
+void setSoundPlayer(std::unique_ptr<SoundPlayer> player);
+
+// Records the calls: "play <path>" and "stop", in order.
+class RecordingSoundPlayer : public SoundPlayer {
+public:
+    QStringList calls;
+    void play(const QString& wavPath) override { calls << QStringLiteral("play ") + wavPath; }
+    void stop() override { calls << QStringLiteral("stop"); }
+    bool isPlaying() const override { return false; }
+};
+
+} // namespace plat
