@@ -4,6 +4,7 @@
 #include "effects/OrImage.h"
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
+#include "platform/system/SoundPlayer.h"
 #include "settings/Options.h"
 #include "viewer/About.h"
 #include "viewer/Comments.h"
@@ -46,6 +47,7 @@ void startUp(const QStringList& params)
 void shutDown()
 {
     plat::Application::instance().DestroyForms();
+    plat::soundPlayer().stop();
     frmMain = nullptr;
     frmEffects = nullptr;
     frmNewCollection = nullptr;

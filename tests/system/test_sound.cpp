@@ -1,0 +1,112 @@
+#include "platform/system/SoundPlayer.h"
+
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+// An 8000 Hz, 8-bit, mono PCM WAV file of the given length.
+void writeWave(const QString& path, int milliseconds)
+{
+    const quint32 samples = quint32(8 * milliseconds);
+    QByteArray data;
+    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); data.append(b, 4); };
+    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); data.append(b, 2); };
+    data.append("RIFF");
+    u32(36 + samples);
+    data.append("WAVEfmt ");
+    u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+    data.append("data");
+    u32(samples);
+    for (quint32 i = 0; i < samples; ++i)
+        data.append(char(128 + ((i / 10) % 2 ? 40 : -40)));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+bool noServerRun() { return qEnvironmentVariableIsSet("LUMERAMA_NO_SOUND_SERVER"); }
+
+} // namespace
+
+class TestSound : public QObject {
+    Q_OBJECT
+
+private slots:
+    void playsCutsAndStops()
+    {
+        if (noServerRun())
+            QSKIP("run without a sound server");
+        if (QMediaDevices::defaultAudioOutput().isNull()) {
+            // scripts/test starts a private server and says so; there it must be reached.
+            QVERIFY2(!qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"), "the private sound server is not reached");
+            QSKIP("no sound server here");
+        }
+        QTemporaryDir dir;
+        writeWave(dir.path() + "/long.wav", 3000);
+        writeWave(dir.path() + "/other.wav", 3000);
+        plat::SoundPlayer& player = plat::soundPlayer();
+        QElapsedTimer clock;
+        clock.start();
+        player.play(dir.path() + "/long.wav");
+        QVERIFY(clock.elapsed() < 1000); // asynchronous: play returns at once
+        QTRY_VERIFY(player.isPlaying());
+        player.play(dir.path() + "/other.wav");
+        QTRY_VERIFY(player.isPlaying());
+        player.stop();
+        QVERIFY(!player.isPlaying());
+    }
+
+    void shortSoundEnds()
+    {
+        if (noServerRun() || QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP("no sound server");
+        QTemporaryDir dir;
+        writeWave(dir.path() + "/short.wav", 200);
+        plat::soundPlayer().play(dir.path() + "/short.wav");
+        QTRY_VERIFY_WITH_TIMEOUT(!plat::soundPlayer().isPlaying(), 10000);
+    }
+
+    void badFilesAreIgnored()
+    {
+        QTemporaryDir dir;
+        QFile junk(dir.path() + "/junk.wav");
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 24);
+        junk.close();
+        plat::SoundPlayer& player = plat::soundPlayer();
+        player.play(dir.path() + "/missing.wav");
+        QVERIFY(!player.isPlaying());
+        player.play(junk.fileName());
+        QVERIFY(!player.isPlaying());
+        player.play(QString());
+        QVERIFY(!player.isPlaying());
+        player.stop();
+    }
+
+    void noServer()
+    {
+        if (!noServerRun())
+            QSKIP("only in the run without a sound server");
+        QTemporaryDir dir;
+        writeWave(dir.path() + "/a.wav", 500);
+        QElapsedTimer clock;
+        clock.start();
+        plat::soundPlayer().play(dir.path() + "/a.wav");
+        plat::soundPlayer().stop();
+        plat::soundPlayer().play(dir.path() + "/a.wav");
+        QTest::qWait(200);
+        plat::soundPlayer().stop();
+        QVERIFY(!plat::soundPlayer().isPlaying());
+        QVERIFY(clock.elapsed() < 5000);
+    }
+
+    void cleanupTestCase() { plat::setSoundPlayer(nullptr); }
+};
+
+QTEST_MAIN(TestSound)
+#include "test_sound.moc"
