@@ -37,9 +37,12 @@ private:
     int m_width = 0;
     int m_height = 0;
     mutable std::shared_ptr<const Bitmap> m_decoded;
+    // The last reduced decoding draw() asked for, and its scale.
+    mutable std::shared_ptr<const Bitmap> m_reduced;
+    mutable int m_reducedDenom = 0;
 };
 
-// An icon file, read through Qt's reader.
+// An icon file, read through Qt's reader; saving writes the file as it was read.
 class Icon : public Graphic {
 public:
     int width() const override { return m_image.width(); }
@@ -51,6 +54,7 @@ public:
     Bitmap toBitmap24() const override;
 
 private:
+    QByteArray m_data;
     QImage m_image;
 };
 

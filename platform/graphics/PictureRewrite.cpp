@@ -1,7 +1,18 @@
 #include "platform/graphics/PictureRewrite.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/system/Files.h"
 
 namespace plat {
 
-void writePicture24(const Bitmap&, const QString&) {}
+void writePicture24(const Bitmap& bitmap, const QString& path)
+{
+    const QString ext = lowerExt(path);
+    if (ext == QLatin1String(".bmp"))
+        writeFileReplacing(path, encodeBmp(bitmap.pixelFormat() == PixelFormat::pf24bit ? bitmap : bitmap.toBitmap24()));
+    else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
+        writeFileReplacing(path, JpegImage::encode(bitmap));
+}
 
 } // namespace plat

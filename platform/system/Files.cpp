@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,15 +121,28 @@ QByteArray readFile(const QString& path)
 
 void writeFileReplacing(const QString& path, const QByteArray& data)
 {
-    const QByteArray target = nativePath(path);
+    QByteArray target = nativePath(path);
     const auto fail = [&] { throw Error(formatMessage(msg::UnableToWrite, path)); };
     if (target.isEmpty())
         fail();
 
-    mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
+    // A link is followed: the file it points to is replaced and the link stays.
     struct stat st;
-    if (::stat(target.constData(), &st) == 0)
+    if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(target.constData(), nullptr)) {
+            target = real;
+            ::free(real);
+        }
+    }
+
+    mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
+    const bool existed = ::stat(target.constData(), &st) == 0;
+    if (existed) {
+        // Only a file that could be overwritten in place is replaced.
+        if (!S_ISREG(st.st_mode) || ::access(target.constData(), W_OK) != 0)
+            fail();
         mode = st.st_mode & 07777;
+    }
 
     QByteArray temp = target + ".lumerama-XXXXXX";
     const int fd = ::mkstemp(temp.data());
@@ -148,11 +162,21 @@ void writeFileReplacing(const QString& path, const QByteArray& data)
         p += n;
         left -= n;
     }
+    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+        (void)!::fchown(fd, st.st_uid, st.st_gid); // kept where allowed (as root)
     ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(temp.constData(), target.constData()) != 0) {
         ::unlink(temp.constData());
         fail();
+    }
+    // The new name is on disk too once the folder is synced.
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
 }
 
