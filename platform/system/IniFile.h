@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+namespace plat {
+
+// Text as a signed 32-bit integer: an optional sign, then decimal digits, or, when hex is
+// allowed, hexadecimal digits after "$" or "0x" (up to 8, wrapping into the signed range).
+// False when the text is not such a number or does not fit.
+bool tryStrToInt(const QString& text, int32_t& value, bool allowHex);
+// Decimal text as an integer; raises "'%s' is not a valid integer value".
+int32_t StrToInt(const QString& text);
+
+// An INI file read and written key by key, with the profile rules:
+// - every read opens the file afresh; a missing file, section or key gives the default;
+// - section and key names compare without regard to case; the first match counts;
+// - a string is the text after the first "=", blanks at both ends and one pair of
+//   enclosing quotes removed, at most 2047 characters;
+// - integers are decimal or hexadecimal after "$" or "0x"; anything else gives the default;
+// - booleans are integers (non-zero is true), written "1" and "0";
+// - a write replaces the key's line, adds a new key at the end of its section and a new
+//   section at the end of the file; every other byte of the file stays as it was.
+// A write that fails raises "Unable to write to %s" and leaves the old file whole.
+class TIniFile {
+public:
+    static constexpr int MaxStringLength = 2047;
+
+    explicit TIniFile(QString fileName);
+
+    const QString& FileName() const { return m_fileName; }
+
+    QString ReadString(const QString& section, const QString& ident, const QString& def) const;
+    int32_t ReadInteger(const QString& section, const QString& ident, int32_t def) const;
+    bool ReadBool(const QString& section, const QString& ident, bool def) const;
+
+    void WriteString(const QString& section, const QString& ident, const QString& value);
+    void WriteInteger(const QString& section, const QString& ident, int32_t value);
+    void WriteBool(const QString& section, const QString& ident, bool value);
+
+private:
+    QString m_fileName;
+};
+
+} // namespace plat
