@@ -1,0 +1,16 @@
+#pragma once
+#include <QLabel>
+
+namespace plat {
+
+// A line of plain text; its caption is shown as written.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget* parent = nullptr, const QString& name = QString());
+
+    QString Caption() const { return text(); }
+    void setCaption(const QString& caption) { setText(caption); }
+};
+
+} // namespace plat
