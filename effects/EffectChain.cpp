@@ -1,0 +1,228 @@
+#include "effects/EffectChain.h"
+#include "effects/ParallelRows.h"
+#include "platform/graphics/Bitmap.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+uint32_t NoiseSeed = 0;
+
+const long double PiExtended = 3.14159265358979323846264338327950288L;
+
+struct SplitLightTable {
+    std::array<uint8_t, 256> f;
+    SplitLightTable()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const long double v = std::sin(((c / 255.0L) * PiExtended) / 2.0L) * 255.0L;
+            f[c] = uint8_t(std::nearbyint(double(v)));
+        }
+    }
+};
+
+const SplitLightTable& splitLight()
+{
+    static const SplitLightTable table;
+    return table;
+}
+
+int GrayExact(int r, int g, int b)
+{
+    const long double v = ((r * 0.3L) + (g * 0.59L)) + (b * 0.11L);
+    return int(std::nearbyint(v));
+}
+
+// 0.3 R + 0.59 G + 0.11 B is m / 100 with m = 30 R + 59 G + 11 B; the extended sum lies
+// within far less than 0.01 of it, so only an exact half needs the extended arithmetic.
+inline int GrayFast(int r, int g, int b)
+{
+    const int m = 30 * r + 59 * g + 11 * b;
+    const int q = m / 100;
+    const int rest = m - 100 * q;
+    if (rest != 50)
+        return q + (rest > 50);
+    return GrayExact(r, g, b);
+}
+
+// Steps 1 to 5 and the constant part of step 6 for one channel value after step 1.
+int32_t ChannelSum(int32_t c, const ToneEffects& e)
+{
+    int32_t t = 0, l = 0, d = 0;
+    if (e.Contrast != 0) {
+        t = Mul32(std::abs(127 - c), e.Contrast) / 255;
+        if (c <= 127)
+            t = -t;
+    }
+    if (e.Lightness != 0)
+        l = Mul32(255 - c, e.Lightness) / 255;
+    if (e.Darkness != 0)
+        d = int32_t(0u - uint32_t(Mul32(c, e.Darkness))) / 255;
+    return Add32(Add32(Add32(Add32(c, t), l), d), e.Brightness);
+}
+
+struct ChainTables {
+    int32_t sum[2][256];     // step 6 without the noise: [solorized][input byte]
+    uint8_t direct[2][256];  // without noise: the byte after step 7 (and 9 when folded)
+    uint8_t light[256];      // split light k times (and 9 when folded)
+    int32_t sat[511];        // ((c - a) * (S + 255)) div 255, indexed by c - a + 255
+    bool foldInvert;
+};
+
+void BuildTables(ChainTables& t, const ToneEffects& e)
+{
+    const bool onlyPerChannel = !e.GrayScale && e.Saturation == 0;
+    t.foldInvert = onlyPerChannel && e.Invert;
+    const auto& f = splitLight().f;
+    for (int v = 0; v < 256; ++v) {
+        int c = v;
+        for (int k = 0; k < e.Splitlight; ++k)
+            c = f[c];
+        t.light[v] = uint8_t(t.foldInvert ? 255 - c : c);
+    }
+    for (int c = 0; c < 256; ++c) {
+        const int stepOne = e.Posterize != 0 ? PosterizeValue(c, e.Posterize) : c;
+        t.sum[0][c] = ChannelSum(stepOne, e);
+        t.sum[1][c] = ChannelSum(255 - c, e);
+        t.direct[0][c] = t.light[ClampToByte(t.sum[0][c])];
+        t.direct[1][c] = t.light[ClampToByte(t.sum[1][c])];
+    }
+    const int32_t factor = Add32(e.Saturation, 255);
+    for (int diff = -255; diff <= 255; ++diff)
+        t.sat[diff + 255] = Mul32(diff, factor) / 255;
+}
+
+enum Mode { PerChannel, Gray, Saturate };
+
+template <bool Noise, bool Solorize, int M, bool Invert>
+void ChainRow(const uint8_t* in, const uint8_t* noise, uint8_t* out, int width, const ChainTables& t,
+              int solorizeLimit)
+{
+    for (int x = 0; x < width; ++x) {
+        const int b0 = in[3 * x], g0 = in[3 * x + 1], r0 = in[3 * x + 2];
+        int s = 0;
+        if constexpr (Solorize)
+            s = (r0 + g0 + b0) / 3 > solorizeLimit;
+        int b, g, r;
+        if constexpr (Noise) {
+            b = t.light[ClampToByte(Add32(noise[3 * x], t.sum[s][b0]))];
+            g = t.light[ClampToByte(Add32(noise[3 * x + 1], t.sum[s][g0]))];
+            r = t.light[ClampToByte(Add32(noise[3 * x + 2], t.sum[s][r0]))];
+        } else {
+            b = t.direct[s][b0];
+            g = t.direct[s][g0];
+            r = t.direct[s][r0];
+        }
+        if constexpr (M == Gray) {
+            r = g = b = GrayFast(r, g, b);
+        } else if constexpr (M == Saturate) {
+            const int a = (r + g + b) / 3;
+            r = ClampToByte(Add32(t.sat[r - a + 255], a));
+            g = ClampToByte(Add32(t.sat[g - a + 255], a));
+            b = ClampToByte(Add32(t.sat[b - a + 255], a));
+        }
+        if constexpr (Invert) {
+            r = 255 - r;
+            g = 255 - g;
+            b = 255 - b;
+        }
+        out[3 * x] = uint8_t(b);
+        out[3 * x + 1] = uint8_t(g);
+        out[3 * x + 2] = uint8_t(r);
+    }
+}
+
+using RowFunction = void (*)(const uint8_t*, const uint8_t*, uint8_t*, int, const ChainTables&, int);
+
+template <bool Noise, bool Solorize>
+RowFunction PickMode(int mode, bool invert)
+{
+    switch (mode) {
+    case Gray:
+        return invert ? ChainRow<Noise, Solorize, Gray, true> : ChainRow<Noise, Solorize, Gray, false>;
+    case Saturate:
+        return invert ? ChainRow<Noise, Solorize, Saturate, true> : ChainRow<Noise, Solorize, Saturate, false>;
+    default:
+        return ChainRow<Noise, Solorize, PerChannel, false>;
+    }
+}
+
+} // namespace
+
+int NoiseRandom(int range)
+{
+    NoiseSeed = NoiseSeed * 134775813u + 1u;
+    return int((uint64_t(uint32_t(range)) * NoiseSeed) >> 32);
+}
+
+void resetNoiseRandom() { NoiseSeed = 0; }
+uint32_t noiseRandomState() { return NoiseSeed; }
+
+void FillNoiseLayer(plat::Bitmap& layer, int n, bool mono)
+{
+    const int half = n / 2;
+    for (int y = 0; y < layer.height(); ++y) {
+        uint8_t* row = layer.scanLine(y);
+        for (int x = 0; x < layer.width(); ++x) {
+            if (mono) {
+                const uint8_t v = ClampToByte(NoiseRandom(n) - half);
+                row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = v;
+            } else {
+                row[3 * x + 2] = ClampToByte(NoiseRandom(n) - half);
+                row[3 * x + 1] = ClampToByte(NoiseRandom(n) - half);
+                row[3 * x] = ClampToByte(NoiseRandom(n) - half);
+            }
+        }
+    }
+}
+
+int PosterizeValue(int c, int p)
+{
+    return Mul32(int(std::nearbyint(double(c) / double(p))), p);
+}
+
+int SplitLightValue(int c) { return splitLight().f[uint8_t(c)]; }
+
+int GrayValue(int r, int g, int b) { return GrayFast(r, g, b); }
+
+void ApplyToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, plat::Bitmap& output,
+                    const ToneEffects& effects)
+{
+    if (input.pixelFormat() != plat::PixelFormat::pf24bit) {
+        ApplyToneChain(input.toBitmap24(), noise, output, effects);
+        return;
+    }
+    const int width = input.width();
+    const int height = input.height();
+    if (output.pixelFormat() != plat::PixelFormat::pf24bit)
+        output.setPixelFormat(plat::PixelFormat::pf24bit);
+    output.setSize(width, height);
+    if (noise && (noise->width() != width || noise->height() != height))
+        noise = nullptr;
+
+    ChainTables tables;
+    BuildTables(tables, effects);
+    const bool solorize = effects.Posterize == 0 && effects.Solorize != 0;
+    const int mode = effects.GrayScale ? Gray : effects.Saturation != 0 ? Saturate : PerChannel;
+    const bool invert = effects.Invert && !tables.foldInvert;
+    RowFunction row;
+    if (noise)
+        row = solorize ? PickMode<true, true>(mode, invert) : PickMode<true, false>(mode, invert);
+    else
+        row = solorize ? PickMode<false, true>(mode, invert) : PickMode<false, false>(mode, invert);
+    const int solorizeLimit = 255 - effects.Solorize;
+
+    const uint8_t* inBits = input.bits();
+    const uint8_t* noiseBits = noise ? noise->bits() : nullptr;
+    uint8_t* outBits = output.bits();
+    const int inStride = input.bytesPerLine();
+    const int noiseStride = noise ? noise->bytesPerLine() : 0;
+    const int outStride = output.bytesPerLine();
+    ParallelRows(height, int64_t(width) * height, [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            row(inBits + size_t(y) * inStride, noiseBits ? noiseBits + size_t(y) * noiseStride : nullptr,
+                outBits + size_t(y) * outStride, width, tables, solorizeLimit);
+    });
+}

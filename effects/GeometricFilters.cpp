@@ -1,0 +1,317 @@
+#include "effects/GeometricFilters.h"
+#include "effects/ParallelRows.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using plat::Bitmap;
+using plat::PixelFormat;
+
+namespace {
+
+void Make24(Bitmap& bitmap)
+{
+    if (bitmap.pixelFormat() != PixelFormat::pf24bit)
+        bitmap.setPixelFormat(PixelFormat::pf24bit);
+}
+
+inline void EmbossRow(uint8_t* row, const uint8_t* below, int width)
+{
+    const int shifted = std::max(0, width - 3);
+    for (int i = 0; i < 3 * (width - 3); ++i)
+        row[i] = uint8_t(((255 - below[i + 9]) + row[i]) >> 1);
+    for (int i = 3 * shifted; i < 3 * width; ++i)
+        row[i] = uint8_t(((255 - below[i]) + row[i]) >> 1);
+}
+
+// Split blur sample positions; a right column past the edge of a picture narrower than
+// the distance falls back to the pixel itself.
+inline int UpperRow(int y, int d) { return y - d >= 0 ? y - d : y; }
+inline int LowerRow(int y, int d, int h) { return y + d < h ? y + d : h - y; }
+inline int LeftColumn(int x, int d) { return x - d >= 0 ? x - d : x; }
+inline int RightColumn(int x, int d, int w) { return x + d < w ? x + d : w - x < w ? w - x : x; }
+
+inline void BlurPixel(uint8_t* row, const uint8_t* up, const uint8_t* down, int x, int d, int width)
+{
+    const int l = 3 * LeftColumn(x, d);
+    const int r = 3 * RightColumn(x, d, width);
+    for (int c = 0; c < 3; ++c)
+        row[3 * x + c] = uint8_t((up[l + c] + down[l + c] + up[r + c] + down[r + c]) >> 2);
+}
+
+// A row whose samples all lie in other rows: the order within the row does not matter.
+void BlurRowFromOthers(uint8_t* __restrict row, const uint8_t* __restrict up, const uint8_t* __restrict down,
+                       int d, int width)
+{
+    const int headEnd = std::min(d, width);
+    for (int x = 0; x < headEnd; ++x)
+        BlurPixel(row, up, down, x, d, width);
+    const int off = 3 * d;
+    for (int i = 3 * d; i < 3 * (width - d); ++i)
+        row[i] = uint8_t((unsigned(up[i - off]) + down[i - off] + up[i + off] + down[i + off]) >> 2);
+    for (int x = std::max(d, width - d); x < width; ++x)
+        BlurPixel(row, up, down, x, d, width);
+}
+
+void BlurRow(uint8_t* row, const uint8_t* up, const uint8_t* down, int d, int width)
+{
+    if (up == row || down == row) {
+        for (int x = 0; x < width; ++x)
+            BlurPixel(row, up, down, x, d, width);
+    } else {
+        BlurRowFromOthers(row, up, down, d, width);
+    }
+}
+
+struct HalftoneTables {
+    std::array<plat::PaletteEntry, 256> palette;
+    std::array<uint8_t, 256> red, green, blue; // level index per channel value
+    HalftoneTables()
+    {
+        const int eight[8] = {0, 36, 73, 109, 146, 182, 219, 255};
+        const int four[4] = {0, 85, 170, 255};
+        for (int i = 0; i < 256; ++i)
+            palette[i] = {uint8_t(four[i & 3]), uint8_t(eight[(i >> 2) & 7]), uint8_t(eight[i >> 5]), 0};
+        auto nearest = [](int v, const int* levels, int count) {
+            int best = 0;
+            for (int k = 1; k < count; ++k)
+                if (std::abs(v - levels[k]) < std::abs(v - levels[best]))
+                    best = k;
+            return uint8_t(best);
+        };
+        for (int v = 0; v < 256; ++v) {
+            red[v] = nearest(v, eight, 8);
+            green[v] = nearest(v, eight, 8);
+            blue[v] = nearest(v, four, 4);
+        }
+    }
+};
+
+const HalftoneTables& halftone()
+{
+    static const HalftoneTables tables;
+    return tables;
+}
+
+} // namespace
+
+const std::array<plat::PaletteEntry, 256>& HalftonePalette() { return halftone().palette; }
+
+uint8_t HalftoneIndex(uint8_t red, uint8_t green, uint8_t blue)
+{
+    const HalftoneTables& t = halftone();
+    return uint8_t(t.red[red] * 32 + t.green[green] * 4 + t.blue[blue]);
+}
+
+void EmbossBitmap(Bitmap& bitmap)
+{
+    Make24(bitmap);
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    for (int y = 0; y <= height - 2; ++y)
+        EmbossRow(bitmap.scanLine(y), bitmap.scanLine(y + 1), width);
+    uint8_t* last = bitmap.scanLine(height - 1);
+    EmbossRow(last, bitmap.scanLine(height - 2), width);
+}
+
+void PixelateBitmap(Bitmap& bitmap, int n)
+{
+    if (n < 1)
+        return;
+    Make24(bitmap);
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = bitmap.scanLine(y);
+        const uint8_t* top = bitmap.scanLine(n * (y / n));
+        for (int bx = 0; bx < width; bx += n) {
+            const uint8_t b = top[3 * bx], g = top[3 * bx + 1], r = top[3 * bx + 2];
+            const int end = std::min(width, bx + n);
+            for (int x = bx; x < end; ++x) {
+                row[3 * x] = b;
+                row[3 * x + 1] = g;
+                row[3 * x + 2] = r;
+            }
+        }
+    }
+}
+
+void SplitBlurBitmap(Bitmap& bitmap, int d)
+{
+    if (d <= 0)
+        return;
+    Make24(bitmap);
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    // Reaching the sample rows first raises the range error before any pixel is written.
+    std::vector<uint8_t*> rows(height), ups(height), downs(height);
+    for (int y = 0; y < height; ++y) {
+        rows[y] = bitmap.scanLine(y);
+        ups[y] = bitmap.scanLine(UpperRow(y, d));
+        downs[y] = bitmap.scanLine(LowerRow(y, d, height));
+    }
+    const int workers = std::min(WorkerCountFor(int64_t(width) * height), height);
+    if (workers <= 1) {
+        for (int y = 0; y < height; ++y)
+            BlurRow(rows[y], ups[y], downs[y], d, width);
+        return;
+    }
+    // Rows go out in order; a row waits for the earlier rows it reads (they must hold
+    // their blurred values) and for the earlier rows that read it (they must have seen
+    // its unblurred values). Everything else is independent.
+    std::unique_ptr<std::atomic<uint8_t>[]> done(new std::atomic<uint8_t>[height]());
+    std::atomic<int> next{0};
+    auto waitFor = [&](int row) {
+        while (done[row].load(std::memory_order_acquire) == 0)
+            done[row].wait(0, std::memory_order_acquire);
+    };
+    RunWorkers(workers, [&](int) {
+        for (;;) {
+            const int y = next.fetch_add(1);
+            if (y >= height)
+                return;
+            if (y - d >= 0)
+                waitFor(y - d);
+            const int lower = LowerRow(y, d, height);
+            if (lower < y)
+                waitFor(lower);
+            const int reader = height - y; // reads row y as its lower row past the bottom
+            if (reader < y && reader + d >= height)
+                waitFor(reader);
+            BlurRow(rows[y], ups[y], downs[y], d, width);
+            done[y].store(1, std::memory_order_release);
+            done[y].notify_all();
+        }
+    });
+}
+
+void AntiAliasRect(Bitmap& bitmap, int left, int top, int right, int bottom)
+{
+    Make24(bitmap);
+    if (right < left)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    left = std::max(1, left);
+    top = std::max(1, top);
+    right = std::min(bitmap.width() - 2, right);
+    bottom = std::min(bitmap.height() - 2, bottom);
+    for (int y = top; y <= bottom; ++y) {
+        const uint8_t* above = bitmap.scanLine(y - 1);
+        uint8_t* row = bitmap.scanLine(y);
+        const uint8_t* below = bitmap.scanLine(y + 1);
+        for (int i = 3 * left; i < 3 * (right + 1); ++i)
+            row[i] = uint8_t((above[i] + below[i] + row[i - 3] + row[i + 3]) >> 2);
+    }
+}
+
+void TraceBitmap(Bitmap& bitmap, int n)
+{
+    Make24(bitmap);
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    if (width == 0 || height == 0)
+        return;
+    std::vector<uint8_t*> rows(height);
+    std::vector<uint8_t> q(size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        rows[y] = bitmap.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            q[size_t(y) * width + x] = HalftoneIndex(rows[y][3 * x + 2], rows[y][3 * x + 1], rows[y][3 * x]);
+    }
+    bool found = false;
+    uint8_t remembered = 0;
+    auto mark = [&](int y, int x) {
+        uint8_t* p = rows[y] + 3 * x;
+        p[0] = p[1] = p[2] = 0;
+    };
+    auto pair = [&](int y, int x, int ny, int nx) {
+        // Neighbours outside a one-pixel-wide picture are left out.
+        if (nx < 0 || nx >= width)
+            return;
+        const uint8_t current = q[size_t(y) * width + x];
+        const uint8_t neighbour = q[size_t(ny) * width + nx];
+        if (current == neighbour)
+            return;
+        if (!found) {
+            found = true;
+            remembered = neighbour;
+            mark(y, x);
+        } else if (current != remembered) {
+            mark(y, x);
+        } else {
+            mark(ny, nx);
+        }
+    };
+    for (int pass = 1; pass <= n; ++pass) {
+        for (int y = 0; y <= height - 2; ++y) {
+            int x = 0;
+            do {
+                pair(y, x, y, x + 1);
+                pair(y, x, y + 1, x);
+                ++x;
+            } while (x < width - 2);
+        }
+        if (pass >= 2) {
+            for (int y = height - 1; y >= 1; --y) {
+                int x = width - 1;
+                do {
+                    pair(y, x, y, x - 1);
+                    pair(y, x, y - 1, x);
+                    --x;
+                } while (x > 1);
+            }
+        }
+    }
+}
+
+void ResampleBitmap(const Bitmap& source, Bitmap& target)
+{
+    const int ws = source.width(), hs = source.height();
+    const int wt = target.width(), ht = target.height();
+    if (ws == 0 || hs == 0 || wt == 0 || ht == 0)
+        return;
+    const uint32_t xstep = uint32_t((int64_t(ws - 1) * 32768) / wt);
+    const uint32_t ystep = uint32_t((int64_t(hs - 1) * 32768) / ht);
+    uint32_t sy = 0;
+    for (int yt = 0; yt < ht; ++yt) {
+        const uint32_t y0 = sy >> 15;
+        const uint32_t y1 = hs > 1 ? y0 + 1 : y0;
+        const uint32_t fy = sy & 32767;
+        const uint8_t* r0 = source.scanLine(int(y0));
+        const uint8_t* r1 = source.scanLine(int(y1));
+        uint8_t* out = target.scanLine(yt);
+        uint32_t sx = 0;
+        for (int xt = 0; xt < wt; ++xt) {
+            const uint32_t x0 = sx >> 15;
+            const uint32_t x1 = ws > 1 ? x0 + 1 : x0;
+            const uint32_t fx = sx & 32767;
+            const uint32_t w12 = (fx * (32768 - fy)) >> 15;
+            const uint32_t w11 = (32768 - fy) - w12;
+            const uint32_t w22 = (fx * fy) >> 15;
+            const uint32_t w21 = fy - w22;
+            for (int c = 0; c < 3; ++c)
+                out[3 * xt + c] = uint8_t((r0[3 * x0 + c] * w11 + r0[3 * x1 + c] * w12 + r1[3 * x0 + c] * w21
+                                           + r1[3 * x1 + c] * w22) >> 15);
+            sx += xstep;
+        }
+        sy += ystep;
+    }
+}
+
+void TileBitmap(Bitmap& bitmap, const Bitmap& tile)
+{
+    const int tw = tile.width(), th = tile.height();
+    if (tw == 0 || th == 0)
+        return;
+    const int width = bitmap.width();
+    for (int y = 0; y < bitmap.height(); ++y) {
+        uint8_t* row = bitmap.scanLine(y);
+        const uint8_t* source = tile.scanLine(y % th);
+        for (int x = 0; x < width; x += tw)
+            std::copy(source, source + 3 * std::min(tw, width - x), row + 3 * x);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+// Runs body(first, last) over the row ranges [first, last) that together cover
+// 0..rows-1, on several threads when the picture has at least parallelMinPixels()
+// pixels, otherwise on the calling thread. An exception of a part is passed on.
+void ParallelRows(int rows, int64_t pixels, const std::function<void(int, int)>& body);
+
+// Runs worker(index) for index 0..count-1, each on its own thread (index 0 on the
+// calling one), and waits for all of them.
+void RunWorkers(int count, const std::function<void(int)>& worker);
+
+// How many threads the picture loops use for a picture of that many pixels.
+int WorkerCountFor(int64_t pixels);
+
+// Below this many pixels the loops stay on the calling thread (tests lower it).
+int64_t& parallelMinPixels();
