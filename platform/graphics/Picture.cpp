@@ -48,6 +48,8 @@ std::unique_ptr<Graphic> graphicForExtension(const QString& path)
         return std::make_unique<JpegImage>();
     if (ext == QLatin1String(".ico"))
         return std::make_unique<Icon>();
+    if (ext == QLatin1String(".wmf") || ext == QLatin1String(".emf"))
+        throw Error(QStringLiteral("Metafiles (.wmf, .emf) cannot be shown"));
     throw Error(formatMessage(msg::UnknownExtension, ext.mid(1)));
 }
 

@@ -38,7 +38,8 @@ private:
     std::unique_ptr<Graphic> m_graphic;
 };
 
-// Creates an empty graphic of the kind the extension names, or raises.
+// Creates an empty graphic of the kind the extension names, or raises (metafiles
+// included: they are not shown).
 std::unique_ptr<Graphic> graphicForExtension(const QString& path);
 
 } // namespace plat
