@@ -1,0 +1,124 @@
+#include "Reference.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace ref {
+
+int GrayScale(int r, int g, int b)
+{
+    const long double v = ((r * 0.3L) + (g * 0.59L)) + (b * 0.11L);
+    return int(std::nearbyint(v));
+}
+
+int SplitLight(int c)
+{
+    const long double pi = 3.14159265358979323846264338327950288L;
+    const long double v = std::sin(((c / 255.0L) * pi) / 2.0L) * 255.0L;
+    return int(std::nearbyint(double(v)));
+}
+
+plat::Bitmap ToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, const ToneEffects& e)
+{
+    plat::Bitmap out(input.width(), input.height(), plat::PixelFormat::pf24bit);
+    for (int y = 0; y < input.height(); ++y) {
+        const uint8_t* in = input.scanLine(y);
+        const uint8_t* nz = noise ? noise->scanLine(y) : nullptr;
+        uint8_t* o = out.scanLine(y);
+        for (int x = 0; x < input.width(); ++x) {
+            int c[3] = {in[3 * x + 2], in[3 * x + 1], in[3 * x]}; // R, G, B
+            const int n[3] = {nz ? nz[3 * x + 2] : 0, nz ? nz[3 * x + 1] : 0, nz ? nz[3 * x] : 0};
+            // 1
+            if (e.Posterize != 0) {
+                for (int& v : c)
+                    v = Mul32(int(std::nearbyint(v / (long double)e.Posterize)), e.Posterize);
+            } else if (e.Solorize != 0) {
+                if ((c[0] + c[1] + c[2]) / 3 > 255 - e.Solorize)
+                    for (int& v : c)
+                        v = 255 - v;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int v = c[k];
+                int t = 0, l = 0, d = 0;
+                if (e.Contrast != 0) { // 3
+                    t = Mul32(std::abs(127 - v), e.Contrast) / 255;
+                    if (v <= 127)
+                        t = -t;
+                }
+                if (e.Lightness != 0) // 4
+                    l = Mul32(255 - v, e.Lightness) / 255;
+                if (e.Darkness != 0) // 5
+                    d = int32_t(0u - uint32_t(Mul32(v, e.Darkness))) / 255;
+                c[k] = ClampToByte(Add32(Add32(Add32(Add32(Add32(n[k], v), t), l), d), e.Brightness)); // 6
+                for (int s = 0; s < e.Splitlight; ++s) // 7
+                    c[k] = SplitLight(c[k]);
+            }
+            if (e.GrayScale) { // 8
+                const int g = GrayScale(c[0], c[1], c[2]);
+                c[0] = c[1] = c[2] = g;
+            } else if (e.Saturation != 0) {
+                const int a = (c[0] + c[1] + c[2]) / 3;
+                for (int& v : c)
+                    v = ClampToByte(Add32(Mul32(v - a, Add32(e.Saturation, 255)) / 255, a));
+            }
+            if (e.Invert) // 9
+                for (int& v : c)
+                    v = 255 - v;
+            o[3 * x] = uint8_t(c[2]); // 10
+            o[3 * x + 1] = uint8_t(c[1]);
+            o[3 * x + 2] = uint8_t(c[0]);
+        }
+    }
+    return out;
+}
+
+void SplitBlur(plat::Bitmap& bitmap, int d)
+{
+    const int w = bitmap.width(), h = bitmap.height();
+    for (int y = 0; y < h; ++y) {
+        const int u = y - d >= 0 ? y - d : y;
+        const int dn = y + d < h ? y + d : h - y;
+        const uint8_t* up = bitmap.scanLine(u);
+        const uint8_t* down = bitmap.scanLine(dn);
+        uint8_t* row = bitmap.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int l = x - d >= 0 ? x - d : x;
+            int r = x + d < w ? x + d : w - x;
+            if (r >= w)
+                r = x;
+            int sum[3];
+            for (int c = 0; c < 3; ++c)
+                sum[c] = up[3 * l + c] + down[3 * l + c] + up[3 * r + c] + down[3 * r + c];
+            for (int c = 0; c < 3; ++c)
+                row[3 * x + c] = uint8_t(sum[c] >> 2);
+        }
+    }
+}
+
+void Emboss(plat::Bitmap& bitmap)
+{
+    const int w = bitmap.width(), h = bitmap.height();
+    auto embossRow = [w](uint8_t* row, const uint8_t* below) {
+        for (int x = 0; x < w; ++x) {
+            const int s = x <= w - 4 ? x + 3 : x;
+            for (int c = 0; c < 3; ++c)
+                row[3 * x + c] = uint8_t(((255 - below[3 * s + c]) + row[3 * x + c]) >> 1);
+        }
+    };
+    for (int y = 0; y <= h - 2; ++y)
+        embossRow(bitmap.scanLine(y), bitmap.scanLine(y + 1));
+    embossRow(bitmap.scanLine(h - 1), bitmap.scanLine(h - 2));
+}
+
+void AntiAlias(plat::Bitmap& bitmap)
+{
+    const int w = bitmap.width(), h = bitmap.height();
+    for (int y = 1; y <= h - 2; ++y)
+        for (int x = 1; x <= w - 2; ++x)
+            for (int c = 0; c < 3; ++c)
+                bitmap.scanLine(y)[3 * x + c] =
+                    uint8_t((bitmap.scanLine(y - 1)[3 * x + c] + bitmap.scanLine(y + 1)[3 * x + c]
+                             + bitmap.scanLine(y)[3 * (x - 1) + c] + bitmap.scanLine(y)[3 * (x + 1) + c]) >> 2);
+}
+
+} // namespace ref

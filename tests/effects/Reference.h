@@ -1,0 +1,16 @@
+#pragma once
+#include "effects/EffectChain.h"
+#include "platform/graphics/Bitmap.h"
+
+// Plain loops that follow the written steps one by one, for comparison with the
+// table-driven, vectorised and threaded versions.
+namespace ref {
+
+int GrayScale(int r, int g, int b);
+int SplitLight(int c);
+plat::Bitmap ToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, const ToneEffects& e);
+void SplitBlur(plat::Bitmap& bitmap, int d);
+void Emboss(plat::Bitmap& bitmap);
+void AntiAlias(plat::Bitmap& bitmap);
+
+} // namespace ref
