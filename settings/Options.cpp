@@ -1,6 +1,441 @@
 #include "settings/Options.h"
 
-TfrmSettings* frmSettings = nullptr;
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ColorBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ScrollBox.h"
+#include "platform/controls/SpeedButton.h"
+#include "platform/controls/TabControl.h"
+#include "platform/controls/TrackBar.h"
+#include "platform/system/Application.h"
+#include "platform/system/Files.h"
+#include "platform/system/IniFile.h"
+#include "viewer/Comments.h"
+#include "viewer/Unit1.h"
 
-TfrmSettings::TfrmSettings(QWidget* parent) : plat::TForm(parent) {}
-void resetOptions() {}
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <qdrawutil.h>
+
+TfrmSettings* frmSettings = nullptr;
+int PrintScalePercent = 100;
+QString LanguageFile;
+
+namespace {
+
+constexpr int VK_RETURN = 13;
+constexpr int VK_ESCAPE = 27;
+const QString English = QStringLiteral("English");
+
+QString g_settingsFileName;
+
+template <class T>
+T* place(QWidget* parent, const char* name, int left, int top, int width = -1, int height = -1)
+{
+    auto* control = new T(parent, QString::fromLatin1(name));
+    if (width < 0)
+        control->move(left, top);
+    else
+        control->setGeometry(left, top, width, height);
+    return control;
+}
+
+plat::TLabel* label(QWidget* parent, const char* name, int left, int top, const QString& caption)
+{
+    auto* l = place<plat::TLabel>(parent, name, left, top);
+    l->setCaption(caption);
+    l->adjustSize();
+    return l;
+}
+
+plat::TCheckBox* checkBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+                          const QString& caption, bool checked)
+{
+    auto* c = place<plat::TCheckBox>(parent, name, left, top, width, height);
+    c->setText(caption);
+    c->setChecked(checked);
+    return c;
+}
+
+plat::TSpeedButton* flatButton(QWidget* parent, const char* name, int left, int top, int width, int height,
+                               QStyle::StandardPixmap glyph)
+{
+    auto* b = place<plat::TSpeedButton>(parent, name, left, top, width, height);
+    b->setGlyph(parent->style()->standardIcon(glyph).pixmap(16, 16));
+    return b;
+}
+
+// The comment line's font: the comment font with its size capped at 12 points.
+void setCommentLineFont(const plat::TFont& font)
+{
+    plat::TFont capped = font;
+    if (capped.Size > 12)
+        capped.Size = 12;
+    plat::applyFont(frmMain->LabelComent, capped);
+}
+
+// Digits (main keyboard or keypad) and Backspace pass; every other character is dropped.
+void digitsOnly(QChar& key)
+{
+    const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
+    if (!digit && key != QChar(u'\b'))
+        key = QChar();
+}
+
+} // namespace
+
+void TPreviewPanel::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void TPreviewPanel::paintEvent(QPaintEvent* event)
+{
+    plat::TPanel::paintEvent(event);
+    QPainter painter(this);
+    qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), true, 1);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+}
+
+QString SettingsFileName()
+{
+    if (!g_settingsFileName.isEmpty())
+        return g_settingsFileName;
+    return plat::programDir() + QLatin1Char('/') + QFileInfo(plat::programPath()).completeBaseName()
+        + QStringLiteral(".ini");
+}
+
+void setSettingsFileName(const QString& path) { g_settingsFileName = path; }
+
+TfrmSettings::TfrmSettings(QWidget* parent) : plat::TForm(parent)
+{
+    setObjectName(QStringLiteral("frmSettings"));
+    // Dialog frame without system menu: no close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("Settings..."));
+    setFixedSize(387, 406);
+    setFont(plat::toQFont(plat::TFont{}));
+    createLayout();
+    // Key preview: the form sees every key of its controls first.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void TfrmSettings::createLayout()
+{
+    TabControl1 = place<plat::TTabControl>(this, "TabControl1", 2, 2, 511, 23);
+    TabControl1->addTab(style()->standardIcon(QStyle::SP_DesktopIcon), QStringLiteral("Main"));
+    TabControl1->addTab(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Slide Show"));
+    TabControl1->addTab(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Print"));
+    TabControl1->setIconSize(QSize(16, 16));
+    TabControl1->setExpanding(false);
+    TabControl1->OnChange = [this] { TabControl1Change(); };
+
+    Panel1 = place<plat::TPanel>(this, "Panel1", 0, 24, 385, 353);
+    Panel2 = place<plat::TPanel>(this, "Panel2", 0, 24, 385, 217);
+    Panel3 = place<plat::TPanel>(this, "Panel3", 0, 24, 385, 249);
+    Panel2->hide();
+    Panel3->hide();
+
+    btnOK = flatButton(this, "btnOK", 288, 379, 90, 22, QStyle::SP_DialogApplyButton);
+    btnOK->setText(QStringLiteral("    OK"));
+    btnOK->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(btnOK, &QToolButton::clicked, this, plat::guarded([this] { btnOKClick(); }));
+
+    // Page "Main"
+    GroupBox1 = place<plat::TGroupBox>(Panel1, "GroupBox1", 8, 8, 369, 153);
+    GroupBox1->setTitle(QStringLiteral("Comments"));
+    SpeedButton2 = place<plat::TSpeedButton>(GroupBox1, "SpeedButton2", 8, 32, 145, 16);
+    SpeedButton2->setText(QStringLiteral("Comment's label font"));
+    SpeedButton2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SpeedButton2->setCursor(Qt::PointingHandCursor);
+    plat::applyFont(SpeedButton2, plat::TFont{QStringLiteral("MS Sans Serif"), 10, plat::clNavy,
+                                              plat::fsBold | plat::fsUnderline});
+    connect(SpeedButton2, &QToolButton::clicked, this, plat::guarded([this] { SpeedButton2Click(); }));
+    lblCurFont = place<TPreviewPanel>(GroupBox1, "lblCurFont", 184, 16, 177, 41);
+    Label4 = label(GroupBox1, "Label4", 9, 65, QStringLiteral("Comment's window transparency:"));
+    TranspBar = place<plat::TTrackBar>(GroupBox1, "TranspBar", 8, 78, 353, 33);
+    TranspBar->setRange(0, 255);
+    TranspBar->setFrequency(20);
+    TranspBar->setPosition(255);
+    chkAutoCom = checkBox(GroupBox1, "chkAutoCom", 8, 112, 353, 17,
+                          QStringLiteral("Automatically play Audio Comment"), false);
+    chkAudio = checkBox(GroupBox1, "chkAudio", 8, 129, 345, 17, QStringLiteral("Show Audo Comment buttons"), true);
+
+    GroupBox2 = place<plat::TGroupBox>(Panel1, "GroupBox2", 8, 168, 369, 73);
+    GroupBox2->setTitle(QStringLiteral("Colors"));
+    Label2 = label(GroupBox2, "Label2", 8, 16, QStringLiteral("Previews panel background:"));
+    ColorBoxPrev = place<plat::TColorBox>(GroupBox2, "ColorBoxPrev", 195, 12, 166, 22);
+    Label3 = label(GroupBox2, "Label3", 8, 48, QStringLiteral("Main image background:"));
+    ColorBoxMain = place<plat::TColorBox>(GroupBox2, "ColorBoxMain", 195, 44, 166, 22);
+
+    GroupBox5 = place<plat::TGroupBox>(Panel1, "GroupBox5", 8, 248, 369, 101);
+    GroupBox5->setTitle(QStringLiteral("Other"));
+    Label5 = label(GroupBox5, "Label5", 8, 16, QStringLiteral("Language:"));
+    ComboLng = place<plat::TComboBox>(GroupBox5, "ComboLng", 128, 13, 209, 22);
+    ComboLng->addItem(English);
+    ComboLng->addItem(QStringLiteral("Select Other..."));
+    ComboLng->setItemIndex(0);
+    ComboLng->OnChange = [this] { ComboLngChange(); };
+    Label8 = label(GroupBox5, "Label8", 8, 48, QStringLiteral("External program:"));
+    ExterText = place<plat::TEdit>(GroupBox5, "ExterText", 128, 45, 209, 21);
+    SpeedButton1 = flatButton(GroupBox5, "SpeedButton1", 341, 44, 23, 22, QStyle::SP_DirOpenIcon);
+    connect(SpeedButton1, &QToolButton::clicked, this, plat::guarded([this] { SpeedButton1Click(); }));
+    chkSaveImg = checkBox(GroupBox5, "chkSaveImg", 8, 76, 353, 17, QStringLiteral("Save images with frame"), false);
+
+    // Page "Slide Show"
+    GroupBox3 = place<plat::TGroupBox>(Panel2, "GroupBox3", 8, 16, 369, 153);
+    Label1 = label(GroupBox3, "Label1", 8, 24, QStringLiteral("Slide show delay, seconds:"));
+    Label1->resize(128, 13);
+    edDelay = place<plat::TEdit>(GroupBox3, "edDelay", 146, 20, 39, 21);
+    edDelay->setText(QStringLiteral("5"));
+    edDelay->setMaxLength(2);
+    edDelay->OnKeyPress = [this](QChar& key) { edDelayKeyPress(key); };
+    chkAuto = checkBox(GroupBox3, "chkAuto", 8, 56, 345, 25,
+                       QStringLiteral("Automatically switch to the Full Screen mode when slide show starts"), true);
+    chkBckgr = checkBox(GroupBox3, "chkBckgr", 8, 88, 345, 17, QStringLiteral("Play background sound (WAV):"), false);
+    chkBckgr->OnClick = [this] { chkBckgrClick(); };
+    wavName = place<plat::TEdit>(GroupBox3, "wavName", 24, 112, 297, 21);
+    btnBrowse = flatButton(GroupBox3, "btnBrowse", 336, 112, 23, 22, QStyle::SP_DirOpenIcon);
+    connect(btnBrowse, &QToolButton::clicked, this, plat::guarded([this] { btnBrowseClick(); }));
+    wavName->setEnabled(false);
+    btnBrowse->setEnabled(false);
+
+    // Page "Print"
+    GroupBox4 = place<plat::TGroupBox>(Panel3, "GroupBox4", 8, 16, 369, 97);
+    Label6 = label(GroupBox4, "Label6", 8, 16, QStringLiteral("Print scale:"));
+    Edit1 = place<plat::TEdit>(GroupBox4, "Edit1", 8, 36, 41, 21);
+    Edit1->setText(QStringLiteral("100"));
+    Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
+    Label7 = label(GroupBox4, "Label7", 56, 40, QStringLiteral("%"));
+    chkFrames = checkBox(GroupBox4, "chkFrames", 8, 72, 153, 17, QStringLiteral("Print frames"), false);
+
+    // Non-visual parts. Language files and programs are looked for without regard to case
+    // of the extension; any file may be a program here.
+    OpenDialog.filter = QStringLiteral("WAV Files|*.wav;*.WAV");
+    OpenLng.filter = QStringLiteral("Gavrel Lumerama Language files (*.GLN)|*.GLN;*.gln");
+    OpenExt.filter = QStringLiteral("Programs|*");
+}
+
+void TfrmSettings::FormCreate()
+{
+    // 1. The settings file.
+    plat::TIniFile ini(SettingsFileName());
+    // 2. The comment font.
+    FontDialog.Font.Name = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Font"), QStringLiteral("MS Sans Serif"));
+    FontDialog.Font.Size = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("FontSize"), 10);
+    FontDialog.Font.Color = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("FontColor"), plat::clWindowText);
+    FontDialog.Font.Style = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("FontStyle"), 0) & 0xFF;
+    // 3. The preview takes it.
+    plat::applyFont(lblCurFont, FontDialog.Font);
+    // 4. So does the comment line, at most 12 points.
+    setCommentLineFont(FontDialog.Font);
+    // 5. Previews panel background.
+    frmMain->Panel1->setColor(ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("PreviewsColor"), plat::clWindow));
+    ColorBoxPrev->setSelected(frmMain->Panel1->Color());
+    // 6. Main view background.
+    frmMain->BordShape->setColor(ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("MainColor"), plat::clWindow));
+    ColorBoxMain->setSelected(frmMain->BordShape->Color());
+    // 7. Transparency of the comment window (applied when that window is created).
+    TranspBar->setPosition(ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("Alpha"), 255));
+    // 8. Audio buttons.
+    chkAudio->setChecked(ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("Audio"), true));
+    frmMain->pnButtons->setVisible(chkAudio->Checked());
+    // 9.
+    chkAutoCom->setChecked(ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("Autoplay"), false));
+    // 10. The language item (without running the language choice).
+    ComboLng->setItemIndex(ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Language"), English) == English ? 0 : 1);
+    // 11.
+    LanguageFile = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Language"), English);
+    // 12. A longer stored delay is taken whole.
+    edDelay->setText(ini.ReadString(QStringLiteral("SlideShow"), QStringLiteral("Delay"), QStringLiteral("5")));
+    // 13.
+    chkAuto->setChecked(ini.ReadBool(QStringLiteral("SlideShow"), QStringLiteral("FullScreen"), true));
+    // 14. Background sound.
+    wavName->setText(ini.ReadString(QStringLiteral("SlideShow"), QStringLiteral("Sound"), QString()));
+    if (!wavName->Text().isEmpty()) {
+        chkBckgr->setChecked(true);
+        wavName->setEnabled(true);
+        btnBrowse->setEnabled(true);
+    }
+    // 15. Print scale. A scale that is no number is reported, PrintScalePercent keeps its
+    // value and the rest of the settings are still read.
+    Edit1->setText(ini.ReadString(QStringLiteral("Print"), QStringLiteral("Scale"), QStringLiteral("100")));
+    plat::guard([this] { PrintScalePercent = plat::StrToInt(Edit1->Text()); });
+    // 16.
+    chkFrames->setChecked(ini.ReadBool(QStringLiteral("Print"), QStringLiteral("Frames"), true));
+    // 17.
+    chkSaveImg->setChecked(ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("SaveFrame"), false));
+    // 18.
+    ExterText->setText(ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Ext"), QString()));
+    // 19. Nothing is held open between reads.
+    // 20. A language file translates the forms.
+    if (LanguageFile != English)
+        TranslateForms();
+}
+
+void TfrmSettings::TranslateForms()
+{
+    // Hook for the translation by the language file LanguageFile: not built yet, so the
+    // forms keep their English texts.
+}
+
+void TfrmSettings::FormDestroy()
+{
+    plat::TIniFile ini(SettingsFileName());
+    const plat::TFont& font = FontDialog.Font;
+    // 1. [Settings]
+    ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Font"), font.Name);
+    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("FontSize"), font.Size);
+    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("FontColor"), font.Color);
+    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("FontStyle"), font.Style);
+    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("PreviewsColor"), ColorBoxPrev->Selected());
+    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("MainColor"), ColorBoxMain->Selected());
+    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("Alpha"), TranspBar->Position());
+    ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("Audio"), chkAudio->Checked());
+    ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Language"),
+                    ComboLng->ItemIndex() != 0 ? LanguageFile : ComboLng->itemText(0));
+    // 2. [SlideShow]
+    ini.WriteString(QStringLiteral("SlideShow"), QStringLiteral("Delay"), edDelay->Text());
+    ini.WriteBool(QStringLiteral("SlideShow"), QStringLiteral("FullScreen"), chkAuto->Checked());
+    ini.WriteString(QStringLiteral("SlideShow"), QStringLiteral("Sound"),
+                    chkBckgr->Checked() ? wavName->Text() : QString());
+    // 3. [Print]
+    ini.WriteString(QStringLiteral("Print"), QStringLiteral("Scale"), Edit1->Text());
+    // 4.
+    ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Ext"), ExterText->Text());
+    // 5.
+    ini.WriteBool(QStringLiteral("Print"), QStringLiteral("Frames"), chkFrames->Checked());
+    // 6.
+    ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("Autoplay"), chkAutoCom->Checked());
+    ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("SaveFrame"), chkSaveImg->Checked());
+    // 7. Each write is complete in the file.
+}
+
+void TfrmSettings::btnOKClick()
+{
+    // 1. Comment line, at most 12 points.
+    setCommentLineFont(FontDialog.Font);
+    // 2. Comment window, no cap.
+    plat::applyFont(frmComments->LabelComments, FontDialog.Font);
+    // 3. Backgrounds.
+    frmMain->BordShape->setColor(ColorBoxMain->Selected());
+    frmMain->Panel1->setColor(ColorBoxPrev->Selected());
+    // 4. Translucency of the comment window.
+    frmComments->SetTranslucency(TranspBar->Position());
+    // 5.
+    if (Edit1->Text().isEmpty())
+        Edit1->setText(QStringLiteral("100"));
+    // 6.
+    PrintScalePercent = plat::StrToInt(Edit1->Text());
+    // 7.
+    frmMain->pnButtons->setVisible(chkAudio->Checked());
+    // 8.
+    setModalResult(plat::mrOk);
+    Close();
+}
+
+void TfrmSettings::FormKeyDown(int key, Qt::KeyboardModifiers)
+{
+    if (key == VK_ESCAPE)
+        btnOKClick();
+    else if (key == VK_RETURN)
+        btnOKClick();
+}
+
+void TfrmSettings::TabControl1Change()
+{
+    const int tab = TabControl1->TabIndex();
+    Panel1->setVisible(tab == 0);
+    Panel2->setVisible(tab == 1);
+    Panel3->setVisible(tab == 2);
+}
+
+void TfrmSettings::SpeedButton2Click()
+{
+    if (!FontDialog.Execute(this))
+        return;
+    if (FontDialog.Font.Size > 20)
+        FontDialog.Font.Size = 20;
+    plat::applyFont(lblCurFont, FontDialog.Font);
+}
+
+void TfrmSettings::chkBckgrClick()
+{
+    wavName->setEnabled(chkBckgr->Checked());
+    btnBrowse->setEnabled(chkBckgr->Checked());
+}
+
+void TfrmSettings::btnBrowseClick()
+{
+    if (const auto file = plat::dialogs().openFile(this, OpenDialog))
+        wavName->setText(*file);
+}
+
+void TfrmSettings::SpeedButton1Click()
+{
+    if (const auto file = plat::dialogs().openFile(this, OpenExt))
+        ExterText->setText(*file);
+}
+
+void TfrmSettings::ComboLngChange()
+{
+    // 1. Another language: its file, or back to English when none is chosen.
+    if (ComboLng->ItemIndex() == 1) {
+        if (const auto file = plat::dialogs().openFile(this, OpenLng))
+            LanguageFile = *file;
+        else
+            ComboLng->setItemIndex(0);
+    }
+    // 2. The change takes effect at the next start.
+    plat::dialogs().showMessage(this, MsgRestart);
+}
+
+void TfrmSettings::edDelayKeyPress(QChar& key) { digitsOnly(key); }
+
+void TfrmSettings::Edit1KeyPress(QChar& key) { digitsOnly(key); }
+
+bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = 0;
+        if (keyEvent->key() == Qt::Key_Escape)
+            key = VK_ESCAPE;
+        else if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)
+            key = VK_RETURN;
+        if (key != 0) {
+            plat::guard([&] { FormKeyDown(key, keyEvent->modifiers()); });
+            return true;
+        }
+    }
+    return plat::TForm::eventFilter(watched, event);
+}
+
+void TfrmSettings::showEvent(QShowEvent* event)
+{
+    // Centred on the desktop.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    plat::TForm::showEvent(event);
+}
+
+void resetOptions()
+{
+    PrintScalePercent = 100;
+    LanguageFile = English;
+}

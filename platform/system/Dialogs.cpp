@@ -1,5 +1,6 @@
 #include "platform/system/Dialogs.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -74,6 +75,14 @@ std::optional<QFont> DialogService::chooseFont(QWidget* parent, const QFont& ini
     return font;
 }
 
+std::optional<QColor> DialogService::chooseColor(QWidget* parent, const QColor& initial)
+{
+    const QColor color = QColorDialog::getColor(initial, parent);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
 void DialogService::showMessage(QWidget* parent, const QString& text)
 {
     QMessageBox::information(parent, QString(), text, QMessageBox::Ok);
@@ -97,6 +106,15 @@ std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&)
         return std::nullopt;
     auto answer = fontAnswers.front();
     fontAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&)
+{
+    if (colorAnswers.empty())
+        return std::nullopt;
+    auto answer = colorAnswers.front();
+    colorAnswers.pop_front();
     return answer;
 }
 

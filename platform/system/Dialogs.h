@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,7 @@ public:
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request);
     virtual std::optional<QString> openPicture(QWidget* parent, const FileDialogRequest& request);
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial);
+    virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial);
     // An information box with a single OK button.
     virtual void showMessage(QWidget* parent, const QString& text);
     // The top-level handler's box for an exception's message.
@@ -46,6 +48,7 @@ public:
     using Answer = std::optional<QString>;
     std::deque<Answer> fileAnswers;             // open, save and picture-open, in order
     std::deque<std::optional<QFont>> fontAnswers;
+    std::deque<std::optional<QColor>> colorAnswers;
     QStringList messages;                        // information boxes
     QStringList errors;                          // the top-level handler's boxes
     std::deque<FileDialogRequest> requests;      // what each file dialog was asked
@@ -54,6 +57,7 @@ public:
     std::optional<QString> saveFile(QWidget*, const FileDialogRequest& r) override { return next(r); }
     std::optional<QString> openPicture(QWidget*, const FileDialogRequest& r) override { return next(r); }
     std::optional<QFont> chooseFont(QWidget*, const QFont&) override;
+    std::optional<QColor> chooseColor(QWidget*, const QColor&) override;
     void showMessage(QWidget*, const QString& text) override { messages << text; }
     void showError(QWidget*, const QString& text) override { errors << text; }
 

@@ -1,0 +1,50 @@
+#include "platform/controls/Edit.h"
+#include "platform/system/Application.h"
+
+#include <QKeyEvent>
+
+namespace plat {
+
+namespace {
+
+// The character a key event types, or '\0' when it types none.
+QChar typedCharacter(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Backspace)
+        return QChar(u'\b');
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QChar(char16_t(key - Qt::Key_A + 1));
+    const QString text = event->text();
+    if (text.size() == 1)
+        return text[0];
+    return QChar();
+}
+
+} // namespace
+
+TEdit::TEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
+{
+    setObjectName(name);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    QChar key = typedCharacter(event);
+    if (!key.isNull() && OnKeyPress) {
+        guard([&] { OnKeyPress(key); });
+        if (key.isNull()) {
+            event->accept();
+            return;
+        }
+    }
+    const bool printable = !key.isNull() && key.unicode() >= 32;
+    if (printable && m_maxLength > 0 && text().size() - selectedText().size() >= m_maxLength) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace plat

@@ -1,0 +1,67 @@
+#include "platform/graphics/Font.h"
+#include "platform/system/Dialogs.h"
+
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+const char* const ColorProperty = "plat_fontColor";
+}
+
+QFont toQFont(const TFont& font)
+{
+    QFont f(font.Name);
+    if (font.Size > 0)
+        f.setPointSize(font.Size);
+    else if (font.Size < 0)
+        f.setPixelSize(-font.Size); // a negative size is a height in pixels
+    f.setBold(font.Style & fsBold);
+    f.setItalic(font.Style & fsItalic);
+    f.setUnderline(font.Style & fsUnderline);
+    f.setStrikeOut(font.Style & fsStrikeOut);
+    return f;
+}
+
+TFont fromQFont(const QFont& font, TColor color)
+{
+    TFont f;
+    f.Name = font.family();
+    f.Size = font.pointSizeF() > 0 ? int(std::lround(font.pointSizeF())) : -font.pixelSize();
+    f.Color = color;
+    f.Style = (font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0)
+        | (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0);
+    return f;
+}
+
+void applyFont(QWidget* control, const TFont& font)
+{
+    control->setFont(toQFont(font));
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, toQColor(font.Color));
+    palette.setColor(QPalette::Text, toQColor(font.Color));
+    palette.setColor(QPalette::ButtonText, toQColor(font.Color));
+    control->setPalette(palette);
+    control->setProperty(ColorProperty, int(font.Color));
+}
+
+TFont fontOf(const QWidget* control)
+{
+    const QVariant color = control->property(ColorProperty);
+    return fromQFont(control->font(),
+                     color.isValid() ? TColor(color.toInt()) : fromQColor(control->palette().color(QPalette::WindowText)));
+}
+
+bool TFontDialog::Execute(QWidget* parent)
+{
+    const auto chosen = dialogs().chooseFont(parent, toQFont(Font));
+    if (!chosen)
+        return false;
+    Font = fromQFont(*chosen, Font.Color);
+    return true;
+}
+
+} // namespace plat
