@@ -164,6 +164,11 @@ void Bitmap::draw(QPainter& painter, const QRect& dest) const
 {
     if (empty())
         return;
+    if (m_format == PixelFormat::pf24bit) {
+        // The rows as they are, without a copy: they are blue, green, red already.
+        painter.drawImage(dest, QImage(m_pixels.data(), m_width, m_height, m_stride, QImage::Format_BGR888));
+        return;
+    }
     painter.drawImage(dest, toImage());
 }
 

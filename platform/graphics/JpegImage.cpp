@@ -254,15 +254,17 @@ void JpegImage::draw(QPainter& painter, const QRect& dest) const
         }
     }
     try {
+        const Bitmap* picture = nullptr;
         if (denom == 1) {
-            painter.drawImage(dest, bitmap().toImage());
-            return;
+            picture = &bitmap();
+        } else {
+            if (m_reducedDenom != denom) {
+                m_reduced = std::make_shared<const Bitmap>(decode(m_data, denom));
+                m_reducedDenom = denom;
+            }
+            picture = m_reduced.get();
         }
-        if (m_reducedDenom != denom) {
-            m_reduced = std::make_shared<const Bitmap>(decode(m_data, denom));
-            m_reducedDenom = denom;
-        }
-        painter.drawImage(dest, m_reduced->toImage());
+        picture->draw(painter, dest);
     } catch (const Error&) {
         // Painting cannot report; a picture whose data is damaged past its header draws nothing.
     }

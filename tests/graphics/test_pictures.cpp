@@ -16,6 +16,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <jpeglib.h>
 #include <cstring>
 #include <dirent.h>
 #include <functional>
@@ -524,6 +526,65 @@ private slots:
             QVERIFY(image.bitmap() == reference);
             QVERIFY(image.toBitmap24() == reference);
         }
+    }
+
+    void grayAndCmykDecodeToBlueGreenRed()
+    {
+        const QString cjpeg = tool("cjpeg"), djpeg = tool("djpeg");
+        if (cjpeg.isEmpty() || djpeg.isEmpty())
+            QSKIP("cjpeg or djpeg is not installed");
+        QTemporaryDir dir;
+        writeRaw(dir.path() + "/in.ppm", ppm(gradient(33, 21)));
+        const QByteArray gray = runTool(cjpeg, {"-grayscale", dir.path() + "/in.ppm"});
+        writeRaw(dir.path() + "/gray.jpg", gray);
+        QImage reference;
+        QVERIFY(reference.loadFromData(runTool(djpeg, {"-pnm", dir.path() + "/gray.jpg"}), "PGM"));
+        QCOMPARE(reference.format(), QImage::Format_Grayscale8);
+        const Bitmap b = plat::JpegImage::decode(gray);
+        QCOMPARE(b.pixelFormat(), PixelFormat::pf24bit);
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 33; ++x) {
+                const uint8_t v = reference.constScanLine(y)[x];
+                QCOMPARE(b.pixel(x, y), (plat::PaletteEntry{v, v, v, 0}));
+            }
+
+        // Adobe CMYK, stored inverted: left half magenta, right half half-black.
+        QByteArray cmyk;
+        {
+            unsigned char* buffer = nullptr;
+            unsigned long size = 0;
+            jpeg_compress_struct c;
+            jpeg_error_mgr err;
+            c.err = jpeg_std_error(&err);
+            jpeg_create_compress(&c);
+            jpeg_mem_dest(&c, &buffer, &size);
+            c.image_width = 32;
+            c.image_height = 16;
+            c.input_components = 4;
+            c.in_color_space = JCS_CMYK;
+            jpeg_set_defaults(&c);
+            jpeg_set_quality(&c, 100, TRUE);
+            jpeg_start_compress(&c, TRUE);
+            std::vector<uint8_t> row(32 * 4);
+            for (int x = 0; x < 32; ++x) {
+                const uint8_t left[4] = {255, 0, 255, 255}, right[4] = {255, 255, 255, 128};
+                std::memcpy(&row[4 * x], x < 16 ? left : right, 4);
+            }
+            while (c.next_scanline < c.image_height) {
+                JSAMPROW r = row.data();
+                jpeg_write_scanlines(&c, &r, 1);
+            }
+            jpeg_finish_compress(&c);
+            jpeg_destroy_compress(&c);
+            cmyk = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+            std::free(buffer);
+        }
+        const Bitmap m = plat::JpegImage::decode(cmyk);
+        auto near = [](plat::PaletteEntry c, int r, int g, int b) {
+            return std::abs(c.red - r) <= 3 && std::abs(c.green - g) <= 3 && std::abs(c.blue - b) <= 3;
+        };
+        QVERIFY(near(m.pixel(4, 8), 255, 0, 255));
+        QVERIFY(near(m.pixel(28, 8), 128, 128, 128));
     }
 
     void jpegIsWrittenBackByteForByte()
