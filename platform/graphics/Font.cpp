@@ -57,10 +57,10 @@ TFont fontOf(const QWidget* control)
 
 bool TFontDialog::Execute(QWidget* parent)
 {
-    const auto chosen = dialogs().chooseFont(parent, toQFont(Font));
+    const auto chosen = dialogs().chooseFontAndColor(parent, toQFont(Font), toQColor(Font.Color));
     if (!chosen)
         return false;
-    Font = fromQFont(*chosen, Font.Color);
+    Font = fromQFont(chosen->font, chosen->color ? fromQColor(*chosen->color) : Font.Color);
     return true;
 }
 

@@ -30,8 +30,9 @@ void applyFont(QWidget* control, const TFont& font);
 // The font last given by applyFont (name, size and style from the control's font).
 TFont fontOf(const QWidget* control);
 
-// The font dialog: Execute opens it on Font and, when the user accepts, takes the choice
-// (name, size, style; the colour stays).
+// The font dialog (colour, underline and strike-out offered): Execute opens it on Font and,
+// when the user accepts, takes the choice. A colour left alone stays as it was (a system
+// colour included).
 class TFontDialog {
 public:
     TFont Font;

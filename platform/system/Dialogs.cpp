@@ -3,6 +3,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
 #include <QMessageBox>
 
 namespace plat {
@@ -83,6 +87,35 @@ std::optional<QColor> DialogService::chooseColor(QWidget* parent, const QColor& 
     return color;
 }
 
+std::optional<DialogService::FontChoice> DialogService::chooseFontAndColor(QWidget* parent, const QFont& initial,
+                                                                          const QColor& color)
+{
+    QFontDialog dialog(initial, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    std::optional<QColor> chosenColor;
+    auto* colorButton = new QPushButton(QStringLiteral("Color..."), &dialog);
+    const auto showColor = [colorButton](const QColor& c) {
+        QPixmap swatch(24, 12);
+        swatch.fill(c);
+        colorButton->setIcon(QIcon(swatch));
+    };
+    showColor(color);
+    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+        const QColor c = QColorDialog::getColor(chosenColor.value_or(color), &dialog);
+        if (c.isValid()) {
+            chosenColor = c;
+            showColor(c);
+        }
+    });
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(colorButton, grid->rowCount(), 0);
+    else if (dialog.layout())
+        dialog.layout()->addWidget(colorButton);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FontChoice{dialog.selectedFont(), chosenColor};
+}
+
 void DialogService::showMessage(QWidget* parent, const QString& text)
 {
     QMessageBox::information(parent, QString(), text, QMessageBox::Ok);
@@ -116,6 +149,20 @@ std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&)
     auto answer = colorAnswers.front();
     colorAnswers.pop_front();
     return answer;
+}
+
+std::optional<DialogService::FontChoice> ScriptedDialogs::chooseFontAndColor(QWidget* parent, const QFont& initial,
+                                                                            const QColor&)
+{
+    const auto font = chooseFont(parent, initial);
+    if (!font)
+        return std::nullopt;
+    FontChoice choice{*font, std::nullopt};
+    if (!fontColorAnswers.empty()) {
+        choice.color = fontColorAnswers.front();
+        fontColorAnswers.pop_front();
+    }
+    return choice;
 }
 
 ScriptedDialogs::Answer ScriptedDialogs::next(const FileDialogRequest& request)

@@ -32,6 +32,14 @@ public:
     virtual std::optional<QString> openPicture(QWidget* parent, const FileDialogRequest& request);
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial);
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial);
+    // The font dialog that offers a colour as well: the chosen font, and the chosen colour
+    // or nothing when the colour was left as it was.
+    struct FontChoice {
+        QFont font;
+        std::optional<QColor> color;
+    };
+    virtual std::optional<FontChoice> chooseFontAndColor(QWidget* parent, const QFont& initial,
+                                                         const QColor& color);
     // An information box with a single OK button.
     virtual void showMessage(QWidget* parent, const QString& text);
     // The top-level handler's box for an exception's message.
@@ -49,6 +57,7 @@ public:
     std::deque<Answer> fileAnswers;             // open, save and picture-open, in order
     std::deque<std::optional<QFont>> fontAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
+    std::deque<std::optional<QColor>> fontColorAnswers; // colour with each font answer
     QStringList messages;                        // information boxes
     QStringList errors;                          // the top-level handler's boxes
     std::deque<FileDialogRequest> requests;      // what each file dialog was asked
@@ -58,6 +67,8 @@ public:
     std::optional<QString> openPicture(QWidget*, const FileDialogRequest& r) override { return next(r); }
     std::optional<QFont> chooseFont(QWidget*, const QFont&) override;
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override;
+    // A font answer with the next colour answer of fontColorAnswers (none: unchanged).
+    std::optional<FontChoice> chooseFontAndColor(QWidget*, const QFont&, const QColor&) override;
     void showMessage(QWidget*, const QString& text) override { messages << text; }
     void showError(QWidget*, const QString& text) override { errors << text; }
 

@@ -18,6 +18,8 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFontDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -171,6 +173,7 @@ private slots:
         frmSettings->SpeedButton2->click();
         QCOMPARE(frmSettings->FontDialog.Font.Size, 20);
         QCOMPARE(frmSettings->FontDialog.Font.Style, int(plat::fsUnderline));
+        QCOMPARE(frmSettings->FontDialog.Font.Color, plat::clWindowText); // colour left alone
         QCOMPARE(pointSize(frmSettings->lblCurFont), 20);
         QCOMPARE(pointSize(frmMain->LabelComent), 10);  // not yet
         QCOMPARE(pointSize(frmComments->LabelComments), 10);
@@ -181,8 +184,31 @@ private slots:
         QCOMPARE(pointSize(frmComments->LabelComments), 20);
         QCOMPARE(frmComments->LabelComments->font().family(), QString("DejaVu Sans"));
         QVERIFY(frmComments->LabelComments->font().underline());
+        // A colour picked in the font dialog.
+        r->dialogs->fontAnswers = {QFont("DejaVu Sans", 8)};
+        r->dialogs->fontColorAnswers = {QColor(0, 0, 255)};
+        frmSettings->SpeedButton2->click();
+        QCOMPARE(frmSettings->FontDialog.Font.Color, plat::clBlue);
+        QCOMPARE(frmSettings->lblCurFont->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(pointSize(frmSettings->lblCurFont), 8);
         r->finish();
-        QVERIFY(readBytes(m_ini).startsWith("[Settings]\nFont=DejaVu Sans\nFontSize=20\nFontColor=-16777208\nFontStyle=4\n"));
+        QVERIFY(readBytes(m_ini).startsWith("[Settings]\nFont=DejaVu Sans\nFontSize=8\nFontColor=16711680\nFontStyle=0\n"));
+    }
+
+    void realFontDialogOffersAColour()
+    {
+        plat::setDialogs(nullptr);
+        bool sawColourButton = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                sawColourButton |= button->text() == "Color...";
+            dialog->reject();
+        });
+        const auto choice = plat::dialogs().chooseFontAndColor(nullptr, QFont("DejaVu Sans", 9), Qt::red);
+        QVERIFY(!choice);
+        QVERIFY(sawColourButton);
     }
 
     void alphaBroughtIntoRange_data()
