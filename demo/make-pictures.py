@@ -55,29 +55,26 @@ def bmp_file(width, height, bits, compression, palette, pixels, masks=b""):
     return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + masks + palette + pixels
 
 
-def write_bmp24(name, rows):
+def write_bmp_rows(name, rows, bits, pack, compression=0, masks=b""):
+    """Rows of (r, g, b) packed pixel by pixel, bottom-up, each padded to 4 bytes."""
     height, width = len(rows), len(rows[0])
-    pad = b"\0" * ((4 - width * 3 % 4) % 4)
+    pad = b"\0" * ((4 - width * bits // 8 % 4) % 4)
     pixels = bytearray()
     for row in reversed(rows):
         for r, g, b in row:
-            pixels += bytes((clamp(b), clamp(g), clamp(r)))
+            pixels += pack(clamp(r), clamp(g), clamp(b))
         pixels += pad
     with open(os.path.join(HERE, name), "wb") as f:
-        f.write(bmp_file(width, height, 24, 0, b"", bytes(pixels)))
+        f.write(bmp_file(width, height, bits, compression, b"", bytes(pixels), masks))
+
+
+def write_bmp24(name, rows):
+    write_bmp_rows(name, rows, 24, lambda r, g, b: bytes((b, g, r)))
 
 
 def write_bmp565(name, rows):
-    height, width = len(rows), len(rows[0])
-    pad = b"\0" * ((4 - width * 2 % 4) % 4)
-    pixels = bytearray()
-    for row in reversed(rows):
-        for r, g, b in row:
-            pixels += struct.pack("<H", (clamp(r) >> 3) << 11 | (clamp(g) >> 2) << 5 | clamp(b) >> 3)
-        pixels += pad
-    masks = struct.pack("<III", 0xF800, 0x07E0, 0x001F)
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(bmp_file(width, height, 16, 3, b"", bytes(pixels), masks))
+    write_bmp_rows(name, rows, 16, lambda r, g, b: struct.pack("<H", (r >> 3) << 11 | (g >> 2) << 5 | b >> 3),
+                   3, struct.pack("<III", 0xF800, 0x07E0, 0x001F))
 
 
 def palette_bytes(colours):

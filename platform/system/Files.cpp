@@ -144,7 +144,10 @@ void writeFileReplacing(const QString& path, const QByteArray& data)
         mode = st.st_mode & 07777;
     }
 
-    QByteArray temp = target + ".lumerama-XXXXXX";
+    // The new file is made beside the old one (a short name, so a long file name still fits).
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    QByteArray temp = folder + "/.lumerama-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         fail();
@@ -171,8 +174,6 @@ void writeFileReplacing(const QString& path, const QByteArray& data)
         fail();
     }
     // The new name is on disk too once the folder is synced.
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);

@@ -897,6 +897,11 @@ private slots:
         plat::writePicture24(gradient(12, 12), link);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readRaw(path), plat::JpegImage::encode(gradient(12, 12)));
+
+        // A name as long as the file system allows.
+        const QString longName = dir.path() + "/" + QString(251, 'n') + ".bmp";
+        plat::writePicture24(gradient(3, 3), longName);
+        QCOMPARE(readRaw(longName), plat::encodeBmp(gradient(3, 3)));
     }
 
     void rewriteRefusesAReadOnlyFile()
