@@ -206,4 +206,22 @@ bool Bitmap::operator==(const Bitmap& other) const
     return true;
 }
 
+QImage transparentImage(const Graphic& graphic)
+{
+    QImage image = graphic.toBitmap24().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    const auto* bmp = dynamic_cast<const Bitmap*>(&graphic);
+    const QRgb key = bmp && bmp->pixelFormat() == PixelFormat::pf1bit
+        ? qRgb(255, 255, 255)
+        : image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] == key)
+                row[x] = 0;
+    }
+    return image;
+}
+
 } // namespace plat

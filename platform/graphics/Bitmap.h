@@ -68,4 +68,8 @@ private:
     std::vector<PaletteEntry> m_palette;
 };
 
+// The picture drawn transparent: every pixel of the colour of its bottom-left pixel
+// (white for a two-colour bitmap) is left out (alpha 0).
+QImage transparentImage(const Graphic& graphic);
+
 } // namespace plat

@@ -409,6 +409,27 @@ private slots:
         QCOMPARE(errorOf([&] { decoded.scanLine(5); }), QStringLiteral("Scan line index out of range"));
     }
 
+    void transparentDrawingLeavesOutTheBottomLeftColour()
+    {
+        Bitmap b(3, 2);
+        const uint8_t rows[2][9] = {{10, 20, 30, 1, 2, 3, 10, 20, 30}, {10, 20, 30, 7, 7, 7, 10, 20, 31}};
+        for (int y = 0; y < 2; ++y)
+            std::memcpy(b.scanLine(y), rows[y], 9);
+        const QImage image = plat::transparentImage(b);
+        const QList<QRgb> expected = {0, qRgb(3, 2, 1), 0, 0, qRgb(7, 7, 7), qRgb(31, 20, 10)};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(image.pixel(i % 3, i / 3), expected[i]);
+
+        // Two colours: white goes, whatever the bottom-left pixel is.
+        Bitmap mono(2, 1, PixelFormat::pf1bit);
+        mono.palette() = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+        mono.scanLine(0)[0] = 0x40; // black, white
+        const QImage m = plat::transparentImage(mono);
+        QCOMPARE(m.pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(m.pixel(1, 0), QRgb(0));
+        QVERIFY(plat::transparentImage(Bitmap()).isNull());
+    }
+
     // ---- JPEG ----
 
     void encoderWritesBaselineJfifAtQuality90()
