@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -162,20 +163,47 @@ uint32_t noiseRandomState() { return NoiseSeed; }
 
 void FillNoiseLayer(plat::Bitmap& layer, int n, bool mono)
 {
+    const uint32_t multiplier = 134775813u;
+    const uint32_t range = uint32_t(n);
     const int half = n / 2;
-    for (int y = 0; y < layer.height(); ++y) {
-        uint8_t* row = layer.scanLine(y);
-        for (int x = 0; x < layer.width(); ++x) {
-            if (mono) {
-                const uint8_t v = ClampToByte(NoiseRandom(n) - half);
-                row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = v;
-            } else {
-                row[3 * x + 2] = ClampToByte(NoiseRandom(n) - half);
-                row[3 * x + 1] = ClampToByte(NoiseRandom(n) - half);
-                row[3 * x] = ClampToByte(NoiseRandom(n) - half);
+    const int width = layer.width();
+    const int height = layer.height();
+    // The generator after one row's draws is a*state + c: the rows' starting states
+    // follow from that, so the rows can be filled side by side with the same values.
+    const int drawsPerRow = mono ? width : 3 * width;
+    uint32_t a = 1, c = 0;
+    for (int i = 0; i < drawsPerRow; ++i) {
+        a *= multiplier;
+        c = c * multiplier + 1u;
+    }
+    std::vector<uint32_t> start(size_t(height) + 1);
+    start[0] = NoiseSeed;
+    for (int y = 0; y < height; ++y)
+        start[y + 1] = a * start[y] + c;
+    std::vector<uint8_t*> rows(height);
+    for (int y = 0; y < height; ++y)
+        rows[y] = layer.scanLine(y);
+    ParallelRows(height, int64_t(width) * height, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            uint32_t state = start[y];
+            auto draw = [&] {
+                state = state * multiplier + 1u;
+                return ClampToByte(int((uint64_t(range) * state) >> 32) - half);
+            };
+            uint8_t* row = rows[y];
+            for (int x = 0; x < width; ++x) {
+                if (mono) {
+                    const uint8_t v = draw();
+                    row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = v;
+                } else {
+                    row[3 * x + 2] = draw();
+                    row[3 * x + 1] = draw();
+                    row[3 * x] = draw();
+                }
             }
         }
-    }
+    });
+    NoiseSeed = start[height];
 }
 
 int PosterizeValue(int c, int p)

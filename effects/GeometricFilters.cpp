@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <thread>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -153,37 +155,34 @@ void SplitBlurBitmap(Bitmap& bitmap, int d)
         ups[y] = bitmap.scanLine(UpperRow(y, d));
         downs[y] = bitmap.scanLine(LowerRow(y, d, height));
     }
-    const int workers = std::min(WorkerCountFor(int64_t(width) * height), height);
+    const int workers = std::min({WorkerCountFor(int64_t(width) * height), height, d});
     if (workers <= 1) {
         for (int y = 0; y < height; ++y)
             BlurRow(rows[y], ups[y], downs[y], d, width);
         return;
     }
-    // Rows go out in order; a row waits for the earlier rows it reads (they must hold
-    // their blurred values) and for the earlier rows that read it (they must have seen
-    // its unblurred values). Everything else is independent.
-    std::unique_ptr<std::atomic<uint8_t>[]> done(new std::atomic<uint8_t>[height]());
-    std::atomic<int> next{0};
+    // Row y reads row y - d (blurred) and row y + d (not yet blurred), so the rows of one
+    // residue modulo d form a chain of their own: each worker takes whole chains and runs
+    // its rows top to bottom. Only the rows near the bottom, whose lower sample row H - y
+    // lies near the top, depend on other chains; they wait for those rows to be done.
+    std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[height]());
     auto waitFor = [&](int row) {
-        while (done[row].load(std::memory_order_acquire) == 0)
-            done[row].wait(0, std::memory_order_acquire);
+        for (int spin = 0; done[row].load(std::memory_order_acquire) == 0; ++spin)
+            if (spin > 64)
+                std::this_thread::yield();
     };
-    RunWorkers(workers, [&](int) {
-        for (;;) {
-            const int y = next.fetch_add(1);
-            if (y >= height)
-                return;
-            if (y - d >= 0)
-                waitFor(y - d);
+    RunWorkers(workers, [&](int worker) {
+        for (int y = 0; y < height; ++y) {
+            if ((y % d) % workers != worker)
+                continue;
             const int lower = LowerRow(y, d, height);
             if (lower < y)
-                waitFor(lower);
-            const int reader = height - y; // reads row y as its lower row past the bottom
+                waitFor(lower); // must hold its blurred values
+            const int reader = height - y;
             if (reader < y && reader + d >= height)
-                waitFor(reader);
+                waitFor(reader); // reads this row as its lower row and must see it unblurred
             BlurRow(rows[y], ups[y], downs[y], d, width);
             done[y].store(1, std::memory_order_release);
-            done[y].notify_all();
         }
     });
 }

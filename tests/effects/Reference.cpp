@@ -72,6 +72,21 @@ plat::Bitmap ToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, con
     return out;
 }
 
+void FillNoise(plat::Bitmap& layer, int n, bool mono)
+{
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x) {
+            uint8_t* p = layer.scanLine(y) + 3 * x;
+            if (mono) {
+                p[0] = p[1] = p[2] = ClampToByte(NoiseRandom(n) - n / 2);
+            } else {
+                p[2] = ClampToByte(NoiseRandom(n) - n / 2);
+                p[1] = ClampToByte(NoiseRandom(n) - n / 2);
+                p[0] = ClampToByte(NoiseRandom(n) - n / 2);
+            }
+        }
+}
+
 void SplitBlur(plat::Bitmap& bitmap, int d)
 {
     const int w = bitmap.width(), h = bitmap.height();

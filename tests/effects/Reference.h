@@ -9,6 +9,7 @@ namespace ref {
 int GrayScale(int r, int g, int b);
 int SplitLight(int c);
 plat::Bitmap ToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, const ToneEffects& e);
+void FillNoise(plat::Bitmap& layer, int n, bool mono);
 void SplitBlur(plat::Bitmap& bitmap, int d);
 void Emboss(plat::Bitmap& bitmap);
 void AntiAlias(plat::Bitmap& bitmap);

@@ -66,6 +66,7 @@ private slots:
     void noiseOneAndTwoDrawButChangeNothing();
     void noiseRedrawnOnEverySetterAndPicture();
     void monoNoiseWritesOneValueToAllChannels();
+    void rowWiseNoiseFillMatchesOneDrawAfterAnother();
 
     void eightBitBitmapConvertedInPlace();
     void jpegConvertedToBitmap();
@@ -343,6 +344,27 @@ void TestToneChain::monoNoiseWritesOneValueToAllChannels()
         }
     QVERIFY(clamped); // 600 reaches 255 by clamping
     QVERIFY(displayed(image) == *image.NoiseLayer());
+}
+
+void TestToneChain::rowWiseNoiseFillMatchesOneDrawAfterAnother()
+{
+    const int64_t savedMin = parallelMinPixels();
+    for (bool mono : {false, true})
+        for (int n : {1, 255, 1000, 70000}) {
+            parallelMinPixels() = 0;
+            const uint32_t before = noiseRandomState();
+            Bitmap fast(123, 77, PixelFormat::pf24bit);
+            FillNoiseLayer(fast, n, mono);
+            const uint32_t after = noiseRandomState();
+            resetNoiseRandom();
+            while (noiseRandomState() != before) // step the generator back to where it was
+                NoiseRandom(1);
+            Bitmap plain(123, 77, PixelFormat::pf24bit);
+            ref::FillNoise(plain, n, mono);
+            QCOMPARE(noiseRandomState(), after);
+            QVERIFY2(firstDifference(fast, plain).isEmpty(), qPrintable(firstDifference(fast, plain)));
+        }
+    parallelMinPixels() = savedMin;
 }
 
 void TestToneChain::eightBitBitmapConvertedInPlace()

@@ -1,0 +1,173 @@
+// Effect loops on a full-size 4000 x 3000 picture, against a plain copy of its pixels.
+#include "effects/EffectChain.h"
+#include "effects/GeometricFilters.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+
+using plat::Bitmap;
+
+namespace {
+
+const int Width = 4000;
+const int Height = 3000;
+
+// Smooth areas with some grain, like a photograph.
+const Bitmap& picture()
+{
+    static const Bitmap b = [] {
+        Bitmap p(Width, Height, plat::PixelFormat::pf24bit);
+        std::mt19937 random(1);
+        for (int y = 0; y < Height; ++y) {
+            uint8_t* row = p.scanLine(y);
+            for (int x = 0; x < Width; ++x) {
+                const int grain = int(random() % 16);
+                row[3 * x] = uint8_t((x / 16 + grain) & 255);
+                row[3 * x + 1] = uint8_t((y / 12 + grain) & 255);
+                row[3 * x + 2] = uint8_t(((x + y) / 28 + grain) & 255);
+            }
+        }
+        return p;
+    }();
+    return b;
+}
+
+const Bitmap& noiseLayer()
+{
+    static const Bitmap n = [] {
+        Bitmap layer(Width, Height, plat::PixelFormat::pf24bit);
+        FillNoiseLayer(layer, 255, false);
+        return layer;
+    }();
+    return n;
+}
+
+void BM_Copy(benchmark::State& state)
+{
+    const Bitmap& in = picture();
+    Bitmap out(Width, Height, plat::PixelFormat::pf24bit);
+    for (auto _ : state) {
+        std::memcpy(out.bits(), in.bits(), size_t(in.bytesPerLine()) * Height);
+        benchmark::DoNotOptimize(out.bits());
+        benchmark::ClobberMemory();
+    }
+}
+
+void RunChain(benchmark::State& state, const ToneEffects& e, bool noise)
+{
+    const Bitmap& in = picture();
+    const Bitmap* layer = noise ? &noiseLayer() : nullptr;
+    Bitmap out(Width, Height, plat::PixelFormat::pf24bit);
+    for (auto _ : state) {
+        ApplyToneChain(in, layer, out, e);
+        benchmark::DoNotOptimize(out.bits());
+        benchmark::ClobberMemory();
+    }
+}
+
+ToneEffects BrightnessContrastSaturation()
+{
+    ToneEffects e;
+    e.Brightness = 30;
+    e.Contrast = 60;
+    e.Saturation = 80;
+    return e;
+}
+
+void BM_ToneChain(benchmark::State& state) { RunChain(state, BrightnessContrastSaturation(), false); }
+void BM_ToneChainWithNoise(benchmark::State& state) { RunChain(state, BrightnessContrastSaturation(), true); }
+
+void BM_Posterize(benchmark::State& state)
+{
+    ToneEffects e;
+    e.Posterize = 40;
+    RunChain(state, e, false);
+}
+
+void BM_SplitLight(benchmark::State& state)
+{
+    ToneEffects e;
+    e.Splitlight = 10;
+    RunChain(state, e, false);
+}
+
+void BM_GrayScale(benchmark::State& state)
+{
+    ToneEffects e;
+    e.GrayScale = true;
+    RunChain(state, e, false);
+}
+
+void BM_NoiseFill(benchmark::State& state)
+{
+    Bitmap layer(Width, Height, plat::PixelFormat::pf24bit);
+    for (auto _ : state) {
+        FillNoiseLayer(layer, 255, false);
+        benchmark::DoNotOptimize(layer.bits());
+    }
+}
+
+// In-place filters: each iteration starts from a fresh copy, not timed.
+template <class Filter>
+void RunFilter(benchmark::State& state, Filter filter)
+{
+    Bitmap layer(Width, Height, plat::PixelFormat::pf24bit);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(layer.bits(), picture().bits(), size_t(layer.bytesPerLine()) * Height);
+        state.ResumeTiming();
+        filter(layer);
+        benchmark::DoNotOptimize(layer.bits());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Emboss(benchmark::State& state) { RunFilter(state, [](Bitmap& b) { EmbossBitmap(b); }); }
+void BM_Pixelate50(benchmark::State& state) { RunFilter(state, [](Bitmap& b) { PixelateBitmap(b, 50); }); }
+void BM_SplitBlur255(benchmark::State& state) { RunFilter(state, [](Bitmap& b) { SplitBlurBitmap(b, 255); }); }
+void BM_SplitBlur3(benchmark::State& state) { RunFilter(state, [](Bitmap& b) { SplitBlurBitmap(b, 3); }); }
+void BM_GaussianBlur50(benchmark::State& state)
+{
+    RunFilter(state, [](Bitmap& b) {
+        for (int i = 0; i < 51; ++i)
+            SplitBlurBitmap(b, 3);
+    });
+}
+void BM_AntiAlias50(benchmark::State& state)
+{
+    RunFilter(state, [](Bitmap& b) {
+        for (int i = 0; i < 50; ++i)
+            AntiAliasRect(b, 0, 0, b.width(), b.height());
+    });
+}
+void BM_Trace2(benchmark::State& state) { RunFilter(state, [](Bitmap& b) { TraceBitmap(b, 2); }); }
+void BM_Tile10(benchmark::State& state)
+{
+    RunFilter(state, [](Bitmap& b) {
+        Bitmap tile(400, 300, plat::PixelFormat::pf24bit);
+        ResampleBitmap(picture(), tile);
+        TileBitmap(b, tile);
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToneChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToneChainWithNoise)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Posterize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SplitLight)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrayScale)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NoiseFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Emboss)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pixelate50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SplitBlur255)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SplitBlur3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GaussianBlur50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AntiAlias50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Trace2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Tile10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
