@@ -162,6 +162,7 @@ void TfrmSettings::createLayout()
     SpeedButton2->setCursor(Qt::PointingHandCursor);
     plat::applyFont(SpeedButton2, plat::TFont{QStringLiteral("MS Sans Serif"), 10, plat::clNavy,
                                               plat::fsBold | plat::fsUnderline});
+    SpeedButton2->resize(std::max(145, SpeedButton2->sizeHint().width()), 16); // wider fonts here
     connect(SpeedButton2, &QToolButton::clicked, this, plat::guarded([this] { SpeedButton2Click(); }));
     lblCurFont = place<TPreviewPanel>(GroupBox1, "lblCurFont", 184, 16, 177, 41);
     Label4 = label(GroupBox1, "Label4", 9, 65, QStringLiteral("Comment's window transparency:"));
@@ -197,13 +198,13 @@ void TfrmSettings::createLayout()
     // Page "Slide Show"
     GroupBox3 = place<plat::TGroupBox>(Panel2, "GroupBox3", 8, 16, 369, 153);
     Label1 = label(GroupBox3, "Label1", 8, 24, QStringLiteral("Slide show delay, seconds:"));
-    Label1->resize(128, 13);
     edDelay = place<plat::TEdit>(GroupBox3, "edDelay", 146, 20, 39, 21);
     edDelay->setText(QStringLiteral("5"));
     edDelay->setMaxLength(2);
     edDelay->OnKeyPress = [this](QChar& key) { edDelayKeyPress(key); };
     chkAuto = checkBox(GroupBox3, "chkAuto", 8, 56, 345, 25,
                        QStringLiteral("Automatically switch to the Full Screen mode when slide show starts"), true);
+    chkAuto->setWordWrap(true);
     chkBckgr = checkBox(GroupBox3, "chkBckgr", 8, 88, 345, 17, QStringLiteral("Play background sound (WAV):"), false);
     chkBckgr->OnClick = [this] { chkBckgrClick(); };
     wavName = place<plat::TEdit>(GroupBox3, "wavName", 24, 112, 297, 21);

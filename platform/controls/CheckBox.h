@@ -5,6 +5,7 @@
 namespace plat {
 
 // A check box. OnClick runs on every change of its checked state, by the user or by code.
+// A word-wrapped one breaks its caption into lines within its width.
 class TCheckBox : public QCheckBox {
     Q_OBJECT
 public:
@@ -13,7 +14,17 @@ public:
     bool Checked() const { return isChecked(); }
     void setChecked(bool checked) { QCheckBox::setChecked(checked); }
 
+    bool WordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool wrap);
+
     std::function<void()> OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    bool m_wordWrap = false;
 };
 
 } // namespace plat
