@@ -698,6 +698,26 @@ private slots:
         }
     }
 
+    void endlessScansAreRefused()
+    {
+        // A progressive file whose last scan is repeated over and over.
+        const QString cjpeg = tool("cjpeg");
+        if (cjpeg.isEmpty())
+            QSKIP("cjpeg is not installed");
+        QTemporaryDir dir;
+        writeRaw(dir.path() + "/in.ppm", ppm(gradient(16, 16)));
+        const QByteArray progressive = runTool(cjpeg, {"-progressive", dir.path() + "/in.ppm"});
+        const int last = progressive.lastIndexOf("\xFF\xDA");
+        QVERIFY(last > 0);
+        const QByteArray scan = progressive.mid(last, progressive.size() - 2 - last);
+        QByteArray many = progressive.left(progressive.size() - 2);
+        for (int i = 0; i < 1200; ++i)
+            many += scan;
+        many += "\xFF\xD9";
+        QVERIFY(plat::JpegImage::decode(progressive).width() == 16);
+        QCOMPARE(errorOf([&] { plat::JpegImage::decode(many); }), QStringLiteral("JPEG data has too many scans"));
+    }
+
     void smallDrawingUsesScaledDecoding()
     {
         const QByteArray jpeg = plat::JpegImage::encode(pattern(400, 300, PixelFormat::pf24bit, 11));
