@@ -1,28 +1,12 @@
 #pragma once
 // Starts the program's forms against a settings file in a temporary folder.
+#include "FileHelpers.h"
 #include "platform/system/Dialogs.h"
 #include "settings/Options.h"
 #include "viewer/Project1.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <memory>
-
-inline QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-inline void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(data);
-}
 
 // One run of the program: fresh unit variables, scripted dialogs, the settings file at
 // iniPath, then the forms created in their order. finish() destroys them (writing the file).

@@ -1,4 +1,5 @@
 // The INI-file class against real files in a temporary folder.
+#include "FileHelpers.h"
 #include "platform/system/Error.h"
 #include "platform/system/Files.h"
 #include "platform/system/IniFile.h"
@@ -11,31 +12,6 @@
 using plat::TIniFile;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const plat::Error& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 const QByteArray kSample =
     "; written by hand\n"
