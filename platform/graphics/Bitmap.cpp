@@ -122,23 +122,20 @@ Bitmap Bitmap::toBitmap24() const
 
 QImage Bitmap::toImage() const
 {
+    if (m_format == PixelFormat::pf24bit) {
+        if (empty())
+            return QImage(m_width, m_height, QImage::Format_RGB888);
+        return QImage(m_pixels.data(), m_width, m_height, m_stride, QImage::Format_BGR888)
+            .convertToFormat(QImage::Format_RGB888);
+    }
     QImage image(m_width, m_height, QImage::Format_RGB888);
     for (int y = 0; y < m_height; ++y) {
         uint8_t* dst = image.scanLine(y);
-        if (m_format == PixelFormat::pf24bit) {
-            const uint8_t* src = scanLine(y);
-            for (int x = 0; x < m_width; ++x) {
-                dst[3 * x] = src[3 * x + 2];
-                dst[3 * x + 1] = src[3 * x + 1];
-                dst[3 * x + 2] = src[3 * x];
-            }
-        } else {
-            for (int x = 0; x < m_width; ++x) {
-                const PaletteEntry c = pixel(x, y);
-                dst[3 * x] = c.red;
-                dst[3 * x + 1] = c.green;
-                dst[3 * x + 2] = c.blue;
-            }
+        for (int x = 0; x < m_width; ++x) {
+            const PaletteEntry c = pixel(x, y);
+            dst[3 * x] = c.red;
+            dst[3 * x + 1] = c.green;
+            dst[3 * x + 2] = c.blue;
         }
     }
     return image;
@@ -146,17 +143,10 @@ QImage Bitmap::toImage() const
 
 Bitmap Bitmap::fromImage(const QImage& image)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    Bitmap out(rgb.width(), rgb.height(), PixelFormat::pf24bit);
-    for (int y = 0; y < out.height(); ++y) {
-        const uint8_t* src = rgb.constScanLine(y);
-        uint8_t* dst = out.scanLine(y);
-        for (int x = 0; x < out.width(); ++x) {
-            dst[3 * x] = src[3 * x + 2];
-            dst[3 * x + 1] = src[3 * x + 1];
-            dst[3 * x + 2] = src[3 * x];
-        }
-    }
+    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+    Bitmap out(bgr.width(), bgr.height(), PixelFormat::pf24bit);
+    for (int y = 0; y < out.height(); ++y)
+        std::memcpy(out.scanLine(y), bgr.constScanLine(y), size_t(out.width()) * 3);
     return out;
 }
 

@@ -409,6 +409,29 @@ private slots:
         QCOMPARE(errorOf([&] { decoded.scanLine(5); }), QStringLiteral("Scan line index out of range"));
     }
 
+    void imagesConvertExactly()
+    {
+        for (PixelFormat format : {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit, PixelFormat::pf15bit,
+                                   PixelFormat::pf16bit, PixelFormat::pf24bit, PixelFormat::pf32bit}) {
+            const Bitmap b = pattern(7, 3, format);
+            const QImage image = b.toImage();
+            QCOMPARE(image.size(), QSize(7, 3));
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 7; ++x) {
+                    const plat::PaletteEntry c = b.pixel(x, y);
+                    QCOMPARE(image.pixel(x, y), qRgb(c.red, c.green, c.blue));
+                }
+            QVERIFY(Bitmap::fromImage(image) == b.toBitmap24());
+        }
+        QImage argb(2, 1, QImage::Format_ARGB32);
+        argb.setPixel(0, 0, qRgba(200, 100, 50, 255));
+        argb.setPixel(1, 0, qRgba(1, 2, 3, 0));
+        const Bitmap fromArgb = Bitmap::fromImage(argb);
+        QCOMPARE(fromArgb.pixel(0, 0), (plat::PaletteEntry{50, 100, 200, 0}));
+        QCOMPARE(fromArgb.pixel(1, 0), (plat::PaletteEntry{3, 2, 1, 0}));
+        QVERIFY(Bitmap().toImage().isNull() && Bitmap::fromImage(QImage()).empty());
+    }
+
     void transparentDrawingLeavesOutTheBottomLeftColour()
     {
         Bitmap b(3, 2);
