@@ -33,6 +33,10 @@ namespace {
 constexpr int VK_RETURN = 13;
 constexpr int VK_ESCAPE = 27;
 const QString English = QStringLiteral("English");
+// Sections of the settings file.
+const QString Settings = QStringLiteral("Settings");
+const QString SlideShow = QStringLiteral("SlideShow");
+const QString Print = QStringLiteral("Print");
 
 QString g_settingsFileName;
 
@@ -234,37 +238,37 @@ void TfrmSettings::FormCreate()
     // 1. The settings file.
     plat::TIniFile ini(SettingsFileName());
     // 2. The comment font.
-    FontDialog.Font.Name = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Font"), QStringLiteral("MS Sans Serif"));
-    FontDialog.Font.Size = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("FontSize"), 10);
-    FontDialog.Font.Color = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("FontColor"), plat::clWindowText);
-    FontDialog.Font.Style = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("FontStyle"), 0) & 0xFF;
+    FontDialog.Font.Name = ini.ReadString(Settings, QStringLiteral("Font"), QStringLiteral("MS Sans Serif"));
+    FontDialog.Font.Size = ini.ReadInteger(Settings, QStringLiteral("FontSize"), 10);
+    FontDialog.Font.Color = ini.ReadInteger(Settings, QStringLiteral("FontColor"), plat::clWindowText);
+    FontDialog.Font.Style = ini.ReadInteger(Settings, QStringLiteral("FontStyle"), 0) & 0xFF;
     // 3. The preview takes it.
     plat::applyFont(lblCurFont, FontDialog.Font);
     // 4. So does the comment line, at most 12 points.
     setCommentLineFont(FontDialog.Font);
     // 5. Previews panel background.
-    frmMain->Panel1->setColor(ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("PreviewsColor"), plat::clWindow));
+    frmMain->Panel1->setColor(ini.ReadInteger(Settings, QStringLiteral("PreviewsColor"), plat::clWindow));
     ColorBoxPrev->setSelected(frmMain->Panel1->Color());
     // 6. Main view background.
-    frmMain->BordShape->setColor(ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("MainColor"), plat::clWindow));
+    frmMain->BordShape->setColor(ini.ReadInteger(Settings, QStringLiteral("MainColor"), plat::clWindow));
     ColorBoxMain->setSelected(frmMain->BordShape->Color());
     // 7. Transparency of the comment window (applied when that window is created).
-    TranspBar->setPosition(ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("Alpha"), 255));
+    TranspBar->setPosition(ini.ReadInteger(Settings, QStringLiteral("Alpha"), 255));
     // 8. Audio buttons.
-    chkAudio->setChecked(ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("Audio"), true));
+    chkAudio->setChecked(ini.ReadBool(Settings, QStringLiteral("Audio"), true));
     frmMain->pnButtons->setVisible(chkAudio->Checked());
     // 9.
-    chkAutoCom->setChecked(ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("Autoplay"), false));
+    chkAutoCom->setChecked(ini.ReadBool(Settings, QStringLiteral("Autoplay"), false));
     // 10. The language item (without running the language choice).
-    ComboLng->setItemIndex(ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Language"), English) == English ? 0 : 1);
+    ComboLng->setItemIndex(ini.ReadString(Settings, QStringLiteral("Language"), English) == English ? 0 : 1);
     // 11.
-    LanguageFile = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Language"), English);
+    LanguageFile = ini.ReadString(Settings, QStringLiteral("Language"), English);
     // 12. A longer stored delay is taken whole.
-    edDelay->setText(ini.ReadString(QStringLiteral("SlideShow"), QStringLiteral("Delay"), QStringLiteral("5")));
+    edDelay->setText(ini.ReadString(SlideShow, QStringLiteral("Delay"), QStringLiteral("5")));
     // 13.
-    chkAuto->setChecked(ini.ReadBool(QStringLiteral("SlideShow"), QStringLiteral("FullScreen"), true));
+    chkAuto->setChecked(ini.ReadBool(SlideShow, QStringLiteral("FullScreen"), true));
     // 14. Background sound.
-    wavName->setText(ini.ReadString(QStringLiteral("SlideShow"), QStringLiteral("Sound"), QString()));
+    wavName->setText(ini.ReadString(SlideShow, QStringLiteral("Sound"), QString()));
     if (!wavName->Text().isEmpty()) {
         chkBckgr->setChecked(true);
         wavName->setEnabled(true);
@@ -272,14 +276,14 @@ void TfrmSettings::FormCreate()
     }
     // 15. Print scale. A scale that is no number is reported, PrintScalePercent keeps its
     // value and the rest of the settings are still read.
-    Edit1->setText(ini.ReadString(QStringLiteral("Print"), QStringLiteral("Scale"), QStringLiteral("100")));
+    Edit1->setText(ini.ReadString(Print, QStringLiteral("Scale"), QStringLiteral("100")));
     plat::guard([this] { PrintScalePercent = plat::StrToInt(Edit1->Text()); });
     // 16.
-    chkFrames->setChecked(ini.ReadBool(QStringLiteral("Print"), QStringLiteral("Frames"), true));
+    chkFrames->setChecked(ini.ReadBool(Print, QStringLiteral("Frames"), true));
     // 17.
-    chkSaveImg->setChecked(ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("SaveFrame"), false));
+    chkSaveImg->setChecked(ini.ReadBool(Settings, QStringLiteral("SaveFrame"), false));
     // 18.
-    ExterText->setText(ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Ext"), QString()));
+    ExterText->setText(ini.ReadString(Settings, QStringLiteral("Ext"), QString()));
     // 19. Nothing is held open between reads.
     // 20. A language file translates the forms.
     if (LanguageFile != English)
@@ -297,30 +301,30 @@ void TfrmSettings::FormDestroy()
     plat::TIniFile ini(SettingsFileName());
     const plat::TFont& font = FontDialog.Font;
     // 1. [Settings]
-    ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Font"), font.Name);
-    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("FontSize"), font.Size);
-    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("FontColor"), font.Color);
-    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("FontStyle"), font.Style);
-    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("PreviewsColor"), ColorBoxPrev->Selected());
-    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("MainColor"), ColorBoxMain->Selected());
-    ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("Alpha"), TranspBar->Position());
-    ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("Audio"), chkAudio->Checked());
-    ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Language"),
+    ini.WriteString(Settings, QStringLiteral("Font"), font.Name);
+    ini.WriteInteger(Settings, QStringLiteral("FontSize"), font.Size);
+    ini.WriteInteger(Settings, QStringLiteral("FontColor"), font.Color);
+    ini.WriteInteger(Settings, QStringLiteral("FontStyle"), font.Style);
+    ini.WriteInteger(Settings, QStringLiteral("PreviewsColor"), ColorBoxPrev->Selected());
+    ini.WriteInteger(Settings, QStringLiteral("MainColor"), ColorBoxMain->Selected());
+    ini.WriteInteger(Settings, QStringLiteral("Alpha"), TranspBar->Position());
+    ini.WriteBool(Settings, QStringLiteral("Audio"), chkAudio->Checked());
+    ini.WriteString(Settings, QStringLiteral("Language"),
                     ComboLng->ItemIndex() != 0 ? LanguageFile : ComboLng->itemText(0));
     // 2. [SlideShow]
-    ini.WriteString(QStringLiteral("SlideShow"), QStringLiteral("Delay"), edDelay->Text());
-    ini.WriteBool(QStringLiteral("SlideShow"), QStringLiteral("FullScreen"), chkAuto->Checked());
-    ini.WriteString(QStringLiteral("SlideShow"), QStringLiteral("Sound"),
+    ini.WriteString(SlideShow, QStringLiteral("Delay"), edDelay->Text());
+    ini.WriteBool(SlideShow, QStringLiteral("FullScreen"), chkAuto->Checked());
+    ini.WriteString(SlideShow, QStringLiteral("Sound"),
                     chkBckgr->Checked() ? wavName->Text() : QString());
     // 3. [Print]
-    ini.WriteString(QStringLiteral("Print"), QStringLiteral("Scale"), Edit1->Text());
+    ini.WriteString(Print, QStringLiteral("Scale"), Edit1->Text());
     // 4.
-    ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Ext"), ExterText->Text());
+    ini.WriteString(Settings, QStringLiteral("Ext"), ExterText->Text());
     // 5.
-    ini.WriteBool(QStringLiteral("Print"), QStringLiteral("Frames"), chkFrames->Checked());
+    ini.WriteBool(Print, QStringLiteral("Frames"), chkFrames->Checked());
     // 6.
-    ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("Autoplay"), chkAutoCom->Checked());
-    ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("SaveFrame"), chkSaveImg->Checked());
+    ini.WriteBool(Settings, QStringLiteral("Autoplay"), chkAutoCom->Checked());
+    ini.WriteBool(Settings, QStringLiteral("SaveFrame"), chkSaveImg->Checked());
     // 7. Each write is complete in the file.
 }
 
