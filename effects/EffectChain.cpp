@@ -65,14 +65,15 @@ int32_t ChannelSum(int32_t c, const ToneEffects& e)
 }
 
 struct ChainTables {
-    int32_t sum[2][256];     // step 6 without the noise: [solorized][input byte]
-    uint8_t direct[2][256];  // without noise: the byte after step 7 (and 9 when folded)
-    uint8_t light[256];      // split light k times (and 9 when folded)
-    int32_t sat[511];        // ((c - a) * (S + 255)) div 255, indexed by c - a + 255
+    int32_t sum[2][256];          // step 6 without the noise: [solorized][input byte]
+    uint8_t direct[2][256];       // without noise: the byte after step 7 (and 9 when folded)
+    uint8_t light[256];           // split light k times (and 9 when folded)
+    std::vector<uint8_t> noisy;   // with noise: [solorized][noise byte][input byte] -> byte after step 7
+    std::vector<uint8_t> saturated; // [average][channel] -> ClampToByte(((c - a) * (S + 255)) div 255 + a)
     bool foldInvert;
 };
 
-void BuildTables(ChainTables& t, const ToneEffects& e)
+void BuildTables(ChainTables& t, const ToneEffects& e, bool withNoise, bool solorize)
 {
     const bool onlyPerChannel = !e.GrayScale && e.Saturation == 0;
     t.foldInvert = onlyPerChannel && e.Invert;
@@ -90,9 +91,21 @@ void BuildTables(ChainTables& t, const ToneEffects& e)
         t.direct[0][c] = t.light[ClampToByte(t.sum[0][c])];
         t.direct[1][c] = t.light[ClampToByte(t.sum[1][c])];
     }
-    const int32_t factor = Add32(e.Saturation, 255);
-    for (int diff = -255; diff <= 255; ++diff)
-        t.sat[diff + 255] = Mul32(diff, factor) / 255;
+    if (withNoise) {
+        const int states = solorize ? 2 : 1;
+        t.noisy.resize(size_t(states) * 65536);
+        for (int s = 0; s < states; ++s)
+            for (int n = 0; n < 256; ++n)
+                for (int c = 0; c < 256; ++c)
+                    t.noisy[size_t(s) * 65536 + n * 256 + c] = t.light[ClampToByte(Add32(n, t.sum[s][c]))];
+    }
+    if (!e.GrayScale && e.Saturation != 0) {
+        const int32_t factor = Add32(e.Saturation, 255);
+        t.saturated.resize(65536);
+        for (int a = 0; a < 256; ++a)
+            for (int c = 0; c < 256; ++c)
+                t.saturated[a * 256 + c] = ClampToByte(Add32(Mul32(c - a, factor) / 255, a));
+    }
 }
 
 enum Mode { PerChannel, Gray, Saturate };
@@ -101,6 +114,8 @@ template <bool Noise, bool Solorize, int M, bool Invert>
 void ChainRow(const uint8_t* in, const uint8_t* noise, uint8_t* out, int width, const ChainTables& t,
               int solorizeLimit)
 {
+    const uint8_t* noisy = Noise ? t.noisy.data() : nullptr;
+    const uint8_t* saturated = M == Saturate ? t.saturated.data() : nullptr;
     for (int x = 0; x < width; ++x) {
         const int b0 = in[3 * x], g0 = in[3 * x + 1], r0 = in[3 * x + 2];
         int s = 0;
@@ -108,9 +123,10 @@ void ChainRow(const uint8_t* in, const uint8_t* noise, uint8_t* out, int width, 
             s = (r0 + g0 + b0) / 3 > solorizeLimit;
         int b, g, r;
         if constexpr (Noise) {
-            b = t.light[ClampToByte(Add32(noise[3 * x], t.sum[s][b0]))];
-            g = t.light[ClampToByte(Add32(noise[3 * x + 1], t.sum[s][g0]))];
-            r = t.light[ClampToByte(Add32(noise[3 * x + 2], t.sum[s][r0]))];
+            const uint8_t* table = noisy + s * 65536;
+            b = table[noise[3 * x] * 256 + b0];
+            g = table[noise[3 * x + 1] * 256 + g0];
+            r = table[noise[3 * x + 2] * 256 + r0];
         } else {
             b = t.direct[s][b0];
             g = t.direct[s][g0];
@@ -119,10 +135,10 @@ void ChainRow(const uint8_t* in, const uint8_t* noise, uint8_t* out, int width, 
         if constexpr (M == Gray) {
             r = g = b = GrayFast(r, g, b);
         } else if constexpr (M == Saturate) {
-            const int a = (r + g + b) / 3;
-            r = ClampToByte(Add32(t.sat[r - a + 255], a));
-            g = ClampToByte(Add32(t.sat[g - a + 255], a));
-            b = ClampToByte(Add32(t.sat[b - a + 255], a));
+            const uint8_t* table = saturated + ((r + g + b) / 3) * 256;
+            r = table[r];
+            g = table[g];
+            b = table[b];
         }
         if constexpr (Invert) {
             r = 255 - r;
@@ -230,9 +246,9 @@ void ApplyToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, plat::
     if (noise && (noise->width() != width || noise->height() != height))
         noise = nullptr;
 
-    ChainTables tables;
-    BuildTables(tables, effects);
     const bool solorize = effects.Posterize == 0 && effects.Solorize != 0;
+    ChainTables tables;
+    BuildTables(tables, effects, noise != nullptr, solorize);
     const int mode = effects.GrayScale ? Gray : effects.Saturation != 0 ? Saturate : PerChannel;
     const bool invert = effects.Invert && !tables.foldInvert;
     RowFunction row;

@@ -198,13 +198,45 @@ void AntiAliasRect(Bitmap& bitmap, int left, int top, int right, int bottom)
     top = std::max(1, top);
     right = std::min(bitmap.width() - 2, right);
     bottom = std::min(bitmap.height() - 2, bottom);
-    for (int y = top; y <= bottom; ++y) {
-        const uint8_t* above = bitmap.scanLine(y - 1);
-        uint8_t* row = bitmap.scanLine(y);
-        const uint8_t* below = bitmap.scanLine(y + 1);
-        for (int i = 3 * left; i < 3 * (right + 1); ++i)
-            row[i] = uint8_t((above[i] + below[i] + row[i - 3] + row[i + 3]) >> 2);
+    if (right < left || bottom < top)
+        return;
+    const int count = bottom - top + 1;
+    std::vector<uint8_t*> rows(size_t(count) + 2);
+    for (int i = 0; i < count + 2; ++i)
+        rows[i] = bitmap.scanLine(top - 1 + i);
+    // Pixels first to last of row i (1-based in rows), in order.
+    auto smooth = [&](int i, int first, int last) {
+        const uint8_t* above = rows[i - 1];
+        uint8_t* row = rows[i];
+        const uint8_t* below = rows[i + 1];
+        for (int b = 3 * first; b < 3 * (last + 1); ++b)
+            row[b] = uint8_t((above[b] + below[b] + row[b - 3] + row[b + 3]) >> 2);
+    };
+    const int workers = std::min(WorkerCountFor(int64_t(right - left + 1) * count), count);
+    if (workers <= 1) {
+        for (int i = 1; i <= count; ++i)
+            smooth(i, left, right);
+        return;
     }
+    // A wavefront: a row may smooth a stretch of columns once the row above has done
+    // it (its pixels above are then updated), and the row below waits for this row in
+    // turn (so its pixels are still unchanged when this row reads them).
+    const int stretch = 128;
+    const int stretches = (right - left + 1 + stretch - 1) / stretch;
+    std::unique_ptr<std::atomic<int>[]> progress(new std::atomic<int>[count + 1]());
+    progress[0].store(stretches);
+    RunWorkers(workers, [&](int worker) {
+        for (int i = 1 + worker; i <= count; i += workers) {
+            for (int k = 0; k < stretches; ++k) {
+                for (int spin = 0; progress[i - 1].load(std::memory_order_acquire) <= k; ++spin)
+                    if (spin > 256)
+                        std::this_thread::yield();
+                const int first = left + k * stretch;
+                smooth(i, first, std::min(right, first + stretch - 1));
+                progress[i].store(k + 1, std::memory_order_release);
+            }
+        }
+    });
 }
 
 void TraceBitmap(Bitmap& bitmap, int n)
@@ -212,59 +244,87 @@ void TraceBitmap(Bitmap& bitmap, int n)
     Make24(bitmap);
     const int width = bitmap.width();
     const int height = bitmap.height();
-    if (width == 0 || height == 0)
+    if (width == 0 || height == 0 || n <= 0)
         return;
     std::vector<uint8_t*> rows(height);
     std::vector<uint8_t> q(size_t(width) * height);
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < height; ++y)
         rows[y] = bitmap.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            q[size_t(y) * width + x] = HalftoneIndex(rows[y][3 * x + 2], rows[y][3 * x + 1], rows[y][3 * x]);
-    }
+    ParallelRows(height, int64_t(width) * height, [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            for (int x = 0; x < width; ++x)
+                q[size_t(y) * width + x] = HalftoneIndex(rows[y][3 * x + 2], rows[y][3 * x + 1], rows[y][3 * x]);
+    });
+    auto index = [&](int y, int x) { return q[size_t(y) * width + x]; };
+    // Columns of the forward scan (0 to W-3, at least 0) and of the backward scan
+    // (W-1 down to 2, at least W-1). Neighbours outside a one-pixel-wide picture are left out.
+    const int forwardLast = std::max(0, width - 3);
+    const int backwardFirst = std::min(width - 1, 2);
+    const bool backward = n >= 2;
+
+    // The remembered index is the neighbour's in the first pair whose indices differ:
+    // the first pass's forward scan, else (the second pass's forward scan repeating the
+    // first) the backward scan.
     bool found = false;
     uint8_t remembered = 0;
-    auto mark = [&](int y, int x) {
-        uint8_t* p = rows[y] + 3 * x;
-        p[0] = p[1] = p[2] = 0;
-    };
-    auto pair = [&](int y, int x, int ny, int nx) {
-        // Neighbours outside a one-pixel-wide picture are left out.
-        if (nx < 0 || nx >= width)
-            return;
-        const uint8_t current = q[size_t(y) * width + x];
-        const uint8_t neighbour = q[size_t(ny) * width + nx];
-        if (current == neighbour)
-            return;
-        if (!found) {
+    auto consider = [&](int y, int x, int ny, int nx) {
+        if (!found && nx >= 0 && nx < width && index(y, x) != index(ny, nx)) {
             found = true;
-            remembered = neighbour;
-            mark(y, x);
-        } else if (current != remembered) {
-            mark(y, x);
-        } else {
-            mark(ny, nx);
+            remembered = index(ny, nx);
         }
     };
-    for (int pass = 1; pass <= n; ++pass) {
-        for (int y = 0; y <= height - 2; ++y) {
-            int x = 0;
-            do {
-                pair(y, x, y, x + 1);
-                pair(y, x, y + 1, x);
-                ++x;
-            } while (x < width - 2);
+    for (int y = 0; y <= height - 2 && !found; ++y)
+        for (int x = 0; x <= forwardLast && !found; ++x) {
+            consider(y, x, y, x + 1);
+            consider(y, x, y + 1, x);
         }
-        if (pass >= 2) {
-            for (int y = height - 1; y >= 1; --y) {
-                int x = width - 1;
-                do {
-                    pair(y, x, y, x - 1);
-                    pair(y, x, y - 1, x);
-                    --x;
-                } while (x > 1);
-            }
+    for (int y = height - 1; y >= 1 && backward && !found; --y)
+        for (int x = width - 1; x >= backwardFirst && !found; --x) {
+            consider(y, x, y, x - 1);
+            consider(y, x, y - 1, x);
         }
-    }
+    if (!found)
+        return;
+
+    // From then on a differing pair marks the current pixel unless its index is the
+    // remembered one, in which case it marks the neighbour (the very first pair marks
+    // the current pixel, which the same rule gives). Marks only blacken and the indices
+    // never change, so each pixel's mark follows from the pairs it belongs to.
+    auto marked = [&](int y, int x) {
+        const uint8_t self = index(y, x);
+        auto asCurrent = [&](int ny, int nx) {
+            return nx >= 0 && nx < width && self != remembered && index(ny, nx) != self;
+        };
+        auto asNeighbour = [&](int cy, int cx) {
+            const uint8_t current = index(cy, cx);
+            return current == remembered && current != self;
+        };
+        // Forward scan: current (y, x) with x <= forwardLast, y <= H-2.
+        if (y <= height - 2 && x <= forwardLast && (asCurrent(y, x + 1) || asCurrent(y + 1, x)))
+            return true;
+        if (x >= 1 && x - 1 <= forwardLast && y <= height - 2 && asNeighbour(y, x - 1))
+            return true;
+        if (y >= 1 && x <= forwardLast && asNeighbour(y - 1, x))
+            return true;
+        if (!backward)
+            return false;
+        // Backward scan: current (y, x) with x >= backwardFirst, y >= 1.
+        if (y >= 1 && x >= backwardFirst && (asCurrent(y, x - 1) || asCurrent(y - 1, x)))
+            return true;
+        if (x + 1 < width && x + 1 >= backwardFirst && y >= 1 && asNeighbour(y, x + 1))
+            return true;
+        if (y + 1 < height && x >= backwardFirst && asNeighbour(y + 1, x))
+            return true;
+        return false;
+    };
+    ParallelRows(height, int64_t(width) * height, [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            for (int x = 0; x < width; ++x)
+                if (marked(y, x)) {
+                    uint8_t* p = rows[y] + 3 * x;
+                    p[0] = p[1] = p[2] = 0;
+                }
+    });
 }
 
 void ResampleBitmap(const Bitmap& source, Bitmap& target)

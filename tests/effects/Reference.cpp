@@ -1,4 +1,8 @@
 #include "Reference.h"
+#include "effects/GeometricFilters.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <cmath>
 #include <cstdlib>
@@ -123,6 +127,77 @@ void Emboss(plat::Bitmap& bitmap)
     for (int y = 0; y <= h - 2; ++y)
         embossRow(bitmap.scanLine(y), bitmap.scanLine(y + 1));
     embossRow(bitmap.scanLine(h - 1), bitmap.scanLine(h - 2));
+}
+
+void AntiAliasRect(plat::Bitmap& bitmap, int left, int top, int right, int bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    left = std::max(1, left);
+    top = std::max(1, top);
+    right = std::min(bitmap.width() - 2, right);
+    bottom = std::min(bitmap.height() - 2, bottom);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            for (int c = 0; c < 3; ++c)
+                bitmap.scanLine(y)[3 * x + c] =
+                    uint8_t((bitmap.scanLine(y - 1)[3 * x + c] + bitmap.scanLine(y + 1)[3 * x + c]
+                             + bitmap.scanLine(y)[3 * (x - 1) + c] + bitmap.scanLine(y)[3 * (x + 1) + c]) >> 2);
+}
+
+void Trace(plat::Bitmap& bitmap, int n)
+{
+    const int w = bitmap.width(), h = bitmap.height();
+    std::vector<uint8_t> q(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = bitmap.scanLine(y) + 3 * x;
+            q[size_t(y) * w + x] = HalftoneIndex(p[2], p[1], p[0]);
+        }
+    bool found = false;
+    uint8_t remembered = 0;
+    auto mark = [&](int y, int x) {
+        uint8_t* p = bitmap.scanLine(y) + 3 * x;
+        p[0] = p[1] = p[2] = 0;
+    };
+    auto pair = [&](int y, int x, int ny, int nx) {
+        if (nx < 0 || nx >= w)
+            return;
+        const uint8_t current = q[size_t(y) * w + x];
+        const uint8_t neighbour = q[size_t(ny) * w + nx];
+        if (current == neighbour)
+            return;
+        if (!found) {
+            found = true;
+            remembered = neighbour;
+            mark(y, x);
+        } else if (current != remembered) {
+            mark(y, x);
+        } else {
+            mark(ny, nx);
+        }
+    };
+    for (int pass = 1; pass <= n; ++pass) {
+        for (int y = 0; y <= h - 2; ++y) {
+            int x = 0;
+            do {
+                pair(y, x, y, x + 1);
+                pair(y, x, y + 1, x);
+                ++x;
+            } while (x < w - 2);
+        }
+        if (pass >= 2)
+            for (int y = h - 1; y >= 1; --y) {
+                int x = w - 1;
+                do {
+                    pair(y, x, y, x - 1);
+                    pair(y, x, y - 1, x);
+                    --x;
+                } while (x > 1);
+            }
+    }
 }
 
 void AntiAlias(plat::Bitmap& bitmap)

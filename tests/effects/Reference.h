@@ -13,5 +13,7 @@ void FillNoise(plat::Bitmap& layer, int n, bool mono);
 void SplitBlur(plat::Bitmap& bitmap, int d);
 void Emboss(plat::Bitmap& bitmap);
 void AntiAlias(plat::Bitmap& bitmap);
+void AntiAliasRect(plat::Bitmap& bitmap, int left, int top, int right, int bottom);
+void Trace(plat::Bitmap& bitmap, int n);
 
 } // namespace ref

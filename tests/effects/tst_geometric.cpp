@@ -80,7 +80,9 @@ private slots:
     void splitBlurMatchesPlainLoop();
     void gaussianBlurPasses();
     void antiAliasBorders();
+    void antiAliasMatchesPlainLoop();
     void tracing();
+    void tracingMatchesPlainLoop();
     void halftoneNearestColour();
     void resample();
     void tileSizesAndReadBacks();
@@ -269,6 +271,52 @@ void TestGeometric::antiAliasBorders()
                 QCOMPARE(pixelOf(part, x, y), pixelOf(picture, x, y));
     QCOMPARE(channel(part, 3, 4, 0), (channel(picture, 3, 3, 0) + channel(picture, 3, 5, 0) + channel(picture, 2, 4, 0)
                                       + channel(picture, 4, 4, 0)) >> 2);
+}
+
+void TestGeometric::antiAliasMatchesPlainLoop()
+{
+    std::mt19937 random(21);
+    for (int round = 0; round < 200; ++round) {
+        parallelMinPixels() = round % 3 ? 0 : 256 * 1024;
+        const int w = 1 + int(random() % 400), h = 1 + int(random() % 40);
+        Bitmap fast = randomBitmap(w, h, round);
+        Bitmap plain = fast;
+        const int l = int(random() % (w + 4)) - 2, t = int(random() % (h + 4)) - 2;
+        const int r = round % 4 ? w : int(random() % (w + 4)) - 2, b = round % 4 ? h : int(random() % (h + 4)) - 2;
+        AntiAliasRect(fast, l, t, r, b);
+        ref::AntiAliasRect(plain, l, t, r, b);
+        QVERIFY2(firstDifference(fast, plain).isEmpty(),
+                 qPrintable(QStringLiteral("%1x%2 (%3,%4,%5,%6): %7").arg(w).arg(h).arg(l).arg(t).arg(r).arg(b)
+                                .arg(firstDifference(fast, plain))));
+    }
+    parallelMinPixels() = 256 * 1024;
+    Bitmap fast = randomBitmap(900, 400, 22);
+    Bitmap plain = fast;
+    for (int pass = 0; pass < 3; ++pass) {
+        AntiAliasRect(fast, 0, 0, 900, 400);
+        ref::AntiAlias(plain);
+    }
+    QVERIFY2(firstDifference(fast, plain).isEmpty(), qPrintable(firstDifference(fast, plain)));
+}
+
+void TestGeometric::tracingMatchesPlainLoop()
+{
+    std::mt19937 random(23);
+    for (int round = 0; round < 300; ++round) {
+        parallelMinPixels() = round % 2 ? 0 : 256 * 1024;
+        const int w = 1 + int(random() % 30), h = 1 + int(random() % 20);
+        Bitmap fast = round % 3 ? patchBitmap(w, h, round) : randomBitmap(w, h, round);
+        if (round % 7 == 0) // equal forward pairs everywhere: only the backward scan finds an edge
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    setPixel(fast, x, y, x == w - 1 && y == h - 1 && w >= 3 ? Rgb{255, 0, 0} : Rgb{0, 0, 255});
+        Bitmap plain = fast;
+        const int n = 1 + round % 3;
+        TraceBitmap(fast, n);
+        ref::Trace(plain, n);
+        QVERIFY2(firstDifference(fast, plain).isEmpty(),
+                 qPrintable(QStringLiteral("%1x%2 n=%3: %4").arg(w).arg(h).arg(n).arg(firstDifference(fast, plain))));
+    }
 }
 
 void TestGeometric::tracing()
