@@ -242,8 +242,10 @@ private:
     void showNoEntry(bool keepTitle);
     void setCollectionCommands(bool enabled);
     void placeFullScreenBox();
+    void setCommentWindowText(const QString& text);
 
     int FOldSlotCount = 0;
+    bool m_created = false;
     qint16 m_cursor = 0;
     TBorderStyle m_borderStyle = TBorderStyle::bsSizeable;
     QRect m_normalGeometry;

@@ -1,5 +1,8 @@
 #include "platform/controls/ScrollBox.h"
 
+#include "platform/controls/Menus.h"
+
+#include <QContextMenuEvent>
 #include <QChildEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -150,5 +153,13 @@ void TScrollBox::paintEvent(QPaintEvent*)
 }
 
 void TScrollBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+void TScrollBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (TPopupMenu* menu = popupMenuOf(this))
+        menu->Popup(event->globalPos());
+    else
+        event->ignore();
+}
 
 } // namespace plat

@@ -1,0 +1,157 @@
+#include "platform/controls/Image.h"
+
+#include "platform/controls/Menus.h"
+#include "platform/system/Application.h"
+
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace plat {
+
+TImage::TImage(QWidget* parent, const QString& name) : QWidget(parent)
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    m_picture.onChange = [this] { pictureChanged(); };
+}
+
+void TImage::pictureChanged()
+{
+    if (m_autoSize && !m_picture.empty())
+        resize(m_picture.width(), m_picture.height());
+    update();
+}
+
+void TImage::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    if (on)
+        resize(m_picture.width(), m_picture.height());
+    update();
+}
+
+void TImage::setSize(int width, int height)
+{
+    if (!m_autoSize)
+        resize(std::max(0, width), std::max(0, height));
+}
+
+void TImage::setStretch(bool on)
+{
+    m_stretch = on;
+    update();
+}
+
+void TImage::setProportional(bool on)
+{
+    m_proportional = on;
+    update();
+}
+
+void TImage::setCenter(bool on)
+{
+    m_center = on;
+    update();
+}
+
+void TImage::setTransparent(bool on)
+{
+    m_transparent = on;
+    update();
+}
+
+QRect TImage::destRect() const
+{
+    const int pw = m_picture.width(), ph = m_picture.height();
+    const int cw = width(), ch = height();
+    int w = pw, h = ph;
+    const bool larger = pw > cw || ph > ch;
+    if (m_stretch || (m_proportional && larger)) {
+        if (m_proportional && pw > 0 && ph > 0) {
+            // Fit the side that limits; the other keeps the ratio, truncated.
+            if (qint64(pw) * ch <= qint64(ph) * cw) {
+                h = ch;
+                w = int(qint64(pw) * ch / ph);
+            } else {
+                w = cw;
+                h = int(qint64(ph) * cw / pw);
+            }
+        } else {
+            w = cw;
+            h = ch;
+        }
+    }
+    QRect r(0, 0, w, h);
+    if (m_center)
+        r.moveTo((cw - w) / 2, (ch - h) / 2);
+    return r;
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    const Graphic* g = m_picture.graphic();
+    if (!g || g->empty())
+        return;
+    QPainter painter(this);
+    const QRect dest = destRect();
+    if (!m_transparent) {
+        g->draw(painter, dest);
+        return;
+    }
+    // Leave out the colour of the bottom-left pixel.
+    // A two-colour bitmap leaves out white.
+    QImage image = g->toBitmap24().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto* bmp = dynamic_cast<const Bitmap*>(g);
+    const QRgb key = bmp && bmp->pixelFormat() == PixelFormat::pf1bit
+        ? qRgb(255, 255, 255)
+        : image.pixel(0, image.height() - 1) | 0xFF000000u;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((row[x] | 0xFF000000u) == key)
+                row[x] = 0;
+    }
+    painter.drawImage(dest, image);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    if (OnMouseDown)
+        guard([&] { OnMouseDown(event->button(), p.x(), p.y()); });
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (OnMouseMove)
+        guard([&] { OnMouseMove(p.x(), p.y()); });
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(p);
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+    if (click && OnClick)
+        guard([&] { OnClick(); });
+    if (OnMouseUp)
+        guard([&] { OnMouseUp(event->button(), p.x(), p.y()); });
+}
+
+void TImage::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (TPopupMenu* menu = popupMenuOf(this))
+        menu->Popup(event->globalPos());
+    else
+        event->ignore();
+}
+
+} // namespace plat

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace plat {
+
+// Opens a web address or a document with the desktop's handler; the result is ignored.
+void shellOpen(const QString& address);
+// Starts a program detached, with its arguments passed as they are (no shell between).
+bool shellExecute(const QString& program, const QStringList& arguments);
+
+} // namespace plat

@@ -1,0 +1,88 @@
+#pragma once
+// Runs the program's forms against real files in a temporary folder.
+#include "platform/controls/Image.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureRewrite.h"
+#include "platform/system/Dialogs.h"
+#include "platform/system/Files.h"
+#include "platform/system/SoundPlayer.h"
+#include "viewer/Project1.h"
+#include "viewer/Unit1.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// Byte-exact names: the platform's own writer.
+inline void writeBytes(const QString& path, const QByteArray& data)
+{
+    plat::writeFileReplacing(path, data);
+}
+
+// A picture file of one colour: ".bmp" or ".jpg" by the name's extension.
+inline void writePicture(const QString& path, int width, int height, int red = 200, int green = 100,
+                         int blue = 50)
+{
+    plat::Bitmap bmp(width, height, plat::PixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = bmp.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = uint8_t(blue);
+            row[3 * x + 1] = uint8_t(green);
+            row[3 * x + 2] = uint8_t(red);
+        }
+    }
+    plat::writePicture24(bmp, path);
+}
+
+// One run of the program: fresh unit variables, scripted dialogs, a recording sound
+// player, the forms created in their order and the main window shown.
+class ViewerRun {
+public:
+    explicit ViewerRun(const QStringList& params = QStringList(), bool show = true)
+    {
+        Project1::resetUnits();
+        auto scripted = std::make_unique<plat::ScriptedDialogs>();
+        dialogs = scripted.get();
+        plat::setDialogs(std::move(scripted));
+        auto player = std::make_unique<plat::RecordingSoundPlayer>();
+        sound = player.get();
+        plat::setSoundPlayer(std::move(player));
+        Project1::startUp(params);
+        if (show)
+            showMain();
+    }
+    ~ViewerRun()
+    {
+        Project1::shutDown();
+        plat::setDialogs(nullptr);
+        plat::setSoundPlayer(nullptr);
+    }
+
+    void showMain()
+    {
+        frmMain->show();
+        QCoreApplication::processEvents();
+    }
+
+    // Answers the next open dialog: a file name, or cancel (nullopt).
+    void answer(std::optional<QString> name) { dialogs->fileAnswers.push_back(std::move(name)); }
+
+    // Runs a menu item as the user does (through the guard).
+    static void click(plat::TMenuItem* item) { item->action()->trigger(); }
+
+    static void setOuterHeight(int height)
+    {
+        frmMain->setOuterSize(frmMain->outerWidth(), height);
+        QCoreApplication::processEvents();
+    }
+
+    plat::ScriptedDialogs* dialogs = nullptr;
+    plat::RecordingSoundPlayer* sound = nullptr;
+};
+
+inline QString slotHint(int k) { return frmMain->Img[size_t(k)]->toolTip(); }
+inline QString panel(int i) { return frmMain->StatusBar->panelText(i); }
