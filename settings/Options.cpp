@@ -4,13 +4,17 @@
 #include "platform/controls/ColorBox.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/FileDialogs.h"
 #include "platform/controls/GroupBox.h"
+#include "platform/controls/ImageList.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/TabControl.h"
 #include "platform/controls/TrackBar.h"
 #include "platform/system/Application.h"
+#include "platform/system/Dialogs.h"
 #include "platform/system/Files.h"
 #include "platform/system/IniFile.h"
 #include "viewer/Comments.h"
@@ -69,12 +73,14 @@ plat::TCheckBox* checkBox(QWidget* parent, const char* name, int left, int top, 
 }
 
 plat::TSpeedButton* flatButton(QWidget* parent, const char* name, int left, int top, int width, int height,
-                               QStyle::StandardPixmap glyph)
+                               const QPixmap& glyph)
 {
     auto* b = place<plat::TSpeedButton>(parent, name, left, top, width, height);
-    b->setGlyph(parent->style()->standardIcon(glyph).pixmap(16, 16));
+    b->setGlyph(glyph.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return b;
 }
+
+QPixmap folderGlyph() { return QPixmap(QStringLiteral(":/glyphs/open.png")); }
 
 // The comment line's font: the comment font with its size capped at 12 points.
 void setCommentLineFont(const plat::TFont& font)
@@ -138,10 +144,13 @@ TfrmSettings::TfrmSettings(QWidget* parent) : plat::TForm(parent)
 
 void TfrmSettings::createLayout()
 {
+    ImageList1 = new plat::TImageList(this, QStringLiteral("ImageList1"), 16, 16);
+    for (const char* glyph : {":/glyphs/settings.png", ":/glyphs/slideshow.png", ":/glyphs/print.png"})
+        ImageList1->add(QPixmap(QString::fromLatin1(glyph)));
     TabControl1 = place<plat::TTabControl>(this, "TabControl1", 2, 2, 511, 23);
-    TabControl1->addTab(style()->standardIcon(QStyle::SP_DesktopIcon), QStringLiteral("Main"));
-    TabControl1->addTab(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Slide Show"));
-    TabControl1->addTab(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Print"));
+    TabControl1->addTab(ImageList1->icon(0), QStringLiteral("Main"));
+    TabControl1->addTab(ImageList1->icon(1), QStringLiteral("Slide Show"));
+    TabControl1->addTab(ImageList1->icon(2), QStringLiteral("Print"));
     TabControl1->setIconSize(QSize(16, 16));
     TabControl1->setExpanding(false);
     TabControl1->OnChange = [this] { TabControl1Change(); };
@@ -152,7 +161,8 @@ void TfrmSettings::createLayout()
     Panel2->hide();
     Panel3->hide();
 
-    btnOK = flatButton(this, "btnOK", 288, 379, 90, 22, QStyle::SP_DialogApplyButton);
+    btnOK = flatButton(this, "btnOK", 288, 379, 90, 22,
+                       style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
     btnOK->setText(QStringLiteral("    OK"));
     btnOK->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(btnOK, &QToolButton::clicked, this, plat::guarded([this] { btnOKClick(); }));
@@ -195,7 +205,7 @@ void TfrmSettings::createLayout()
     ComboLng->OnChange = [this] { ComboLngChange(); };
     Label8 = label(GroupBox5, "Label8", 8, 48, QStringLiteral("External program:"));
     ExterText = place<plat::TEdit>(GroupBox5, "ExterText", 128, 45, 209, 21);
-    SpeedButton1 = flatButton(GroupBox5, "SpeedButton1", 341, 44, 23, 22, QStyle::SP_DirOpenIcon);
+    SpeedButton1 = flatButton(GroupBox5, "SpeedButton1", 341, 44, 23, 22, folderGlyph());
     connect(SpeedButton1, &QToolButton::clicked, this, plat::guarded([this] { SpeedButton1Click(); }));
     chkSaveImg = checkBox(GroupBox5, "chkSaveImg", 8, 76, 353, 17, QStringLiteral("Save images with frame"), false);
 
@@ -212,7 +222,7 @@ void TfrmSettings::createLayout()
     chkBckgr = checkBox(GroupBox3, "chkBckgr", 8, 88, 345, 17, QStringLiteral("Play background sound (WAV):"), false);
     chkBckgr->OnClick = [this] { chkBckgrClick(); };
     wavName = place<plat::TEdit>(GroupBox3, "wavName", 24, 112, 297, 21);
-    btnBrowse = flatButton(GroupBox3, "btnBrowse", 336, 112, 23, 22, QStyle::SP_DirOpenIcon);
+    btnBrowse = flatButton(GroupBox3, "btnBrowse", 336, 112, 23, 22, folderGlyph());
     connect(btnBrowse, &QToolButton::clicked, this, plat::guarded([this] { btnBrowseClick(); }));
     wavName->setEnabled(false);
     btnBrowse->setEnabled(false);
@@ -228,9 +238,12 @@ void TfrmSettings::createLayout()
 
     // Non-visual parts. Language files and programs are looked for without regard to case
     // of the extension; any file may be a program here.
-    OpenDialog.filter = QStringLiteral("WAV Files|*.wav;*.WAV");
-    OpenLng.filter = QStringLiteral("Gavrel Lumerama Language files (*.GLN)|*.GLN;*.gln");
-    OpenExt.filter = QStringLiteral("Programs|*");
+    OpenDialog = new plat::TOpenDialog(this, QStringLiteral("OpenDialog"));
+    OpenDialog->Filter = QStringLiteral("WAV Files|*.wav;*.WAV");
+    OpenLng = new plat::TOpenDialog(this, QStringLiteral("OpenLng"));
+    OpenLng->Filter = QStringLiteral("Gavrel Lumerama Language files (*.GLN)|*.GLN;*.gln");
+    OpenExt = new plat::TOpenDialog(this, QStringLiteral("OpenExt"));
+    OpenExt->Filter = QStringLiteral("Programs|*");
 }
 
 void TfrmSettings::FormCreate()
@@ -384,22 +397,22 @@ void TfrmSettings::chkBckgrClick()
 
 void TfrmSettings::btnBrowseClick()
 {
-    if (const auto file = plat::dialogs().openFile(this, OpenDialog))
-        wavName->setText(*file);
+    if (OpenDialog->Execute(this))
+        wavName->setText(OpenDialog->FileName);
 }
 
 void TfrmSettings::SpeedButton1Click()
 {
-    if (const auto file = plat::dialogs().openFile(this, OpenExt))
-        ExterText->setText(*file);
+    if (OpenExt->Execute(this))
+        ExterText->setText(OpenExt->FileName);
 }
 
 void TfrmSettings::ComboLngChange()
 {
     // 1. Another language: its file, or back to English when none is chosen.
     if (ComboLng->ItemIndex() == 1) {
-        if (const auto file = plat::dialogs().openFile(this, OpenLng))
-            LanguageFile = *file;
+        if (OpenLng->Execute(this))
+            LanguageFile = OpenLng->FileName;
         else
             ComboLng->setItemIndex(0);
     }
@@ -415,12 +428,8 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        int key = 0;
-        if (keyEvent->key() == Qt::Key_Escape)
-            key = VK_ESCAPE;
-        else if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)
-            key = VK_RETURN;
-        if (key != 0) {
+        const int key = plat::virtualKeyCode(keyEvent);
+        if (key == VK_ESCAPE || key == VK_RETURN) {
             plat::guard([&] { FormKeyDown(key, keyEvent->modifiers()); });
             return true;
         }

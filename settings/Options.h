@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/controls/Panel.h"
 #include "platform/graphics/Font.h"
-#include "platform/system/Dialogs.h"
 #include "platform/system/Form.h"
 
 #include <QString>
@@ -12,7 +11,9 @@ class TColorBox;
 class TComboBox;
 class TEdit;
 class TGroupBox;
+class TImageList;
 class TLabel;
+class TOpenDialog;
 class TSpeedButton;
 class TTabControl;
 class TTrackBar;
@@ -85,9 +86,10 @@ public:
 
     // Non-visual parts
     plat::TFontDialog FontDialog;
-    plat::FileDialogRequest OpenDialog;
-    plat::FileDialogRequest OpenLng;
-    plat::FileDialogRequest OpenExt;
+    plat::TOpenDialog* OpenDialog = nullptr;
+    plat::TOpenDialog* OpenLng = nullptr;
+    plat::TOpenDialog* OpenExt = nullptr;
+    plat::TImageList* ImageList1 = nullptr;
 
     void FormCreate() override;
     void FormDestroy() override;

@@ -1,6 +1,7 @@
 #include "viewer/Comments.h"
 
 #include "platform/controls/Label.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/TrackBar.h"
 #include "platform/graphics/Font.h"
 #include "platform/system/Application.h"
@@ -75,6 +76,6 @@ void TfrmComments::applyOpacity()
 
 void TfrmComments::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key() == Qt::Key_Escape ? VK_ESCAPE : event->key();
+    const int key = plat::virtualKeyCode(event);
     plat::guard([&] { FormKeyDown(key, event->modifiers()); });
 }

@@ -2,9 +2,11 @@
 #include "SettingsRun.h"
 
 #include "platform/controls/Label.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/TrackBar.h"
 #include "platform/graphics/Font.h"
 #include "viewer/Comments.h"
+#include "viewer/Unit1.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,6 +73,28 @@ private slots:
         frmComments->resize(300, 50);
         frmComments->show();
         QCOMPARE(frmComments->LabelComments->geometry(), frmComments->rect());
+    }
+
+    void f6ShowsAndHidesWithTheCurrentComment()
+    {
+        writeBytes(m_ini, "[Settings]\nFontSize=30\n");
+        SettingsRun run(m_ini);
+        frmMain->mnuComment->setEnabled(true); // as a collection's opening does
+        frmMain->mnuComments->setEnabled(true);
+        frmMain->show();
+        frmMain->LabelComent->setCaption("first comment");
+        QTest::keyClick(frmMain, Qt::Key_F6);
+        QVERIFY(frmComments->isVisible());
+        QCOMPARE(frmComments->LabelComments->Caption(), QString("first comment"));
+        QCOMPARE(frmComments->LabelComments->font().pointSize(), 30);
+        QCOMPARE(frmMain->LabelComent->font().pointSize(), 12);
+        frmMain->LabelComent->setCaption("second comment");
+        frmMain->activateWindow();
+        QTest::keyClick(frmMain, Qt::Key_F6); // hides, the text refreshed first
+        QVERIFY(!frmComments->isVisible());
+        QCOMPARE(frmComments->LabelComments->Caption(), QString("second comment"));
+        QTest::keyClick(frmMain, Qt::Key_F6);
+        QVERIFY(frmComments->isVisible());
     }
 
     void escAndCloseBoxHide()
