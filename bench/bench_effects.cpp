@@ -137,10 +137,11 @@ void BM_GaussianBlur50(benchmark::State& state)
 }
 void BM_AntiAlias50(benchmark::State& state)
 {
-    RunFilter(state, [](Bitmap& b) {
-        for (int i = 0; i < 50; ++i)
-            AntiAliasRect(b, 0, 0, b.width(), b.height());
-    });
+    RunFilter(state, [](Bitmap& b) { AntiAliasPasses(b, 0, 0, b.width(), b.height(), 50); });
+}
+void BM_AntiAlias1(benchmark::State& state)
+{
+    RunFilter(state, [](Bitmap& b) { AntiAliasRect(b, 0, 0, b.width(), b.height()); });
 }
 void BM_Trace2(benchmark::State& state) { RunFilter(state, [](Bitmap& b) { TraceBitmap(b, 2); }); }
 void BM_Tile10(benchmark::State& state)
@@ -166,6 +167,7 @@ BENCHMARK(BM_Pixelate50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SplitBlur255)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SplitBlur3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussianBlur50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AntiAlias1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AntiAlias50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Trace2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Tile10)->Unit(benchmark::kMillisecond)->UseRealTime();

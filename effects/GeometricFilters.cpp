@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <thread>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -166,11 +164,7 @@ void SplitBlurBitmap(Bitmap& bitmap, int d)
     // its rows top to bottom. Only the rows near the bottom, whose lower sample row H - y
     // lies near the top, depend on other chains; they wait for those rows to be done.
     std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[height]());
-    auto waitFor = [&](int row) {
-        for (int spin = 0; done[row].load(std::memory_order_acquire) == 0; ++spin)
-            if (spin > 64)
-                std::this_thread::yield();
-    };
+    auto waitFor = [&](int row) { WaitAtLeast(done[row], 1); };
     RunWorkers(workers, [&](int worker) {
         for (int y = 0; y < height; ++y) {
             if ((y % d) % workers != worker)
@@ -182,60 +176,82 @@ void SplitBlurBitmap(Bitmap& bitmap, int d)
             if (reader < y && reader + d >= height)
                 waitFor(reader); // reads this row as its lower row and must see it unblurred
             BlurRow(rows[y], ups[y], downs[y], d, width);
-            done[y].store(1, std::memory_order_release);
+            Publish(done[y], 1);
         }
     });
 }
 
-void AntiAliasRect(Bitmap& bitmap, int left, int top, int right, int bottom)
+namespace {
+
+struct AntiAliasArea {
+    int left, top, right, bottom;
+    std::vector<uint8_t*> rows; // rows top - 1 to bottom + 1
+};
+
+bool ClipAntiAlias(Bitmap& bitmap, int left, int top, int right, int bottom, AntiAliasArea& area)
 {
     Make24(bitmap);
     if (right < left)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    left = std::max(1, left);
-    top = std::max(1, top);
-    right = std::min(bitmap.width() - 2, right);
-    bottom = std::min(bitmap.height() - 2, bottom);
-    if (right < left || bottom < top)
+    area.left = std::max(1, left);
+    area.top = std::max(1, top);
+    area.right = std::min(bitmap.width() - 2, right);
+    area.bottom = std::min(bitmap.height() - 2, bottom);
+    if (area.right < area.left || area.bottom < area.top)
+        return false;
+    for (int y = area.top - 1; y <= area.bottom + 1; ++y)
+        area.rows.push_back(bitmap.scanLine(y));
+    return true;
+}
+
+// Row i of the area (0 = top), left to right.
+inline void AntiAliasRow(const AntiAliasArea& area, int i)
+{
+    const uint8_t* above = area.rows[i];
+    uint8_t* row = area.rows[i + 1];
+    const uint8_t* below = area.rows[i + 2];
+    for (int b = 3 * area.left; b < 3 * (area.right + 1); ++b)
+        row[b] = uint8_t((above[b] + below[b] + row[b - 3] + row[b + 3]) >> 2);
+}
+
+} // namespace
+
+void AntiAliasRect(Bitmap& bitmap, int left, int top, int right, int bottom)
+{
+    AntiAliasArea area;
+    if (!ClipAntiAlias(bitmap, left, top, right, bottom, area))
         return;
-    const int count = bottom - top + 1;
-    std::vector<uint8_t*> rows(size_t(count) + 2);
-    for (int i = 0; i < count + 2; ++i)
-        rows[i] = bitmap.scanLine(top - 1 + i);
-    // Pixels first to last of row i (1-based in rows), in order.
-    auto smooth = [&](int i, int first, int last) {
-        const uint8_t* above = rows[i - 1];
-        uint8_t* row = rows[i];
-        const uint8_t* below = rows[i + 1];
-        for (int b = 3 * first; b < 3 * (last + 1); ++b)
-            row[b] = uint8_t((above[b] + below[b] + row[b - 3] + row[b + 3]) >> 2);
-    };
-    const int workers = std::min(WorkerCountFor(int64_t(right - left + 1) * count), count);
+    for (int i = 0; i <= area.bottom - area.top; ++i)
+        AntiAliasRow(area, i);
+}
+
+void AntiAliasPasses(Bitmap& bitmap, int left, int top, int right, int bottom, int passes)
+{
+    AntiAliasArea area;
+    if (passes <= 0 || !ClipAntiAlias(bitmap, left, top, right, bottom, area))
+        return;
+    const int count = area.bottom - area.top + 1;
+    const int workers = std::min(WorkerCountFor(int64_t(area.right - area.left + 1) * count), passes);
     if (workers <= 1) {
-        for (int i = 1; i <= count; ++i)
-            smooth(i, left, right);
+        for (int pass = 0; pass < passes; ++pass)
+            for (int i = 0; i < count; ++i)
+                AntiAliasRow(area, i);
         return;
     }
-    // A wavefront: a row may smooth a stretch of columns once the row above has done
-    // it (its pixels above are then updated), and the row below waits for this row in
-    // turn (so its pixels are still unchanged when this row reads them).
-    const int stretch = 128;
-    const int stretches = (right - left + 1 + stretch - 1) / stretch;
-    std::unique_ptr<std::atomic<int>[]> progress(new std::atomic<int>[count + 1]());
-    progress[0].store(stretches);
+    // Passes run side by side, each a few rows behind the one before: a pass may do
+    // row i once the previous pass has done row i + 1, whose values it reads below, and
+    // after which the previous pass no longer reads row i.
+    std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[passes]()); // rows done per pass
     RunWorkers(workers, [&](int worker) {
-        for (int i = 1 + worker; i <= count; i += workers) {
-            for (int k = 0; k < stretches; ++k) {
-                for (int spin = 0; progress[i - 1].load(std::memory_order_acquire) <= k; ++spin)
-                    if (spin > 256)
-                        std::this_thread::yield();
-                const int first = left + k * stretch;
-                smooth(i, first, std::min(right, first + stretch - 1));
-                progress[i].store(k + 1, std::memory_order_release);
+        for (int pass = worker; pass < passes; pass += workers)
+            for (int i = 0; i < count; ++i) {
+                if (pass > 0)
+                    WaitAtLeast(done[pass - 1], std::min(count, i + 2));
+                AntiAliasRow(area, i);
+                Publish(done[pass], i + 1);
             }
-        }
     });
 }
 

@@ -17,6 +17,8 @@ void SplitBlurBitmap(plat::Bitmap& bitmap, int d);
 // One pass averaging the four neighbours over the rectangle (inclusive, clipped to
 // leave the outermost rows and columns alone).
 void AntiAliasRect(plat::Bitmap& bitmap, int left, int top, int right, int bottom);
+// The same as AntiAliasRect run the given number of times over the rectangle.
+void AntiAliasPasses(plat::Bitmap& bitmap, int left, int top, int right, int bottom, int passes);
 // Blackens the colour edges of the picture's halftone copy, n passes.
 void TraceBitmap(plat::Bitmap& bitmap, int n);
 // Fills the whole target with a bilinear resample of the whole source (15-bit fixed point).

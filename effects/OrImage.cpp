@@ -347,8 +347,7 @@ void TOrImage::SetPicAntiAlias(int value)
     ZeroGeometricExcept(&FPicAntiAlias);
     const int passes = FPicAntiAlias;
     RebuildEffectLayer(passes > 0, [passes](Bitmap& layer) {
-        for (int i = 0; i < passes; ++i)
-            AntiAliasRect(layer, 0, 0, layer.width(), layer.height());
+        AntiAliasPasses(layer, 0, 0, layer.width(), layer.height(), passes);
     });
 }
 

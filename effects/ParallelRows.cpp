@@ -1,6 +1,7 @@
 #include "effects/ParallelRows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -57,11 +58,35 @@ void ParallelRows(int rows, int64_t pixels, const std::function<void(int, int)>&
         body(0, rows);
         return;
     }
-    const int chunk = (rows + workers - 1) / workers;
-    RunWorkers(workers, [&](int index) {
-        const int first = index * chunk;
-        const int last = std::min(rows, first + chunk);
-        if (first < last)
-            body(first, last);
+    // Small runs of rows handed out as workers come free, so that a worker held up by
+    // the system does not hold up the rest.
+    const int run = std::max(1, std::min(16, rows / (workers * 8)));
+    std::atomic<int> next{0};
+    RunWorkers(workers, [&](int) {
+        for (;;) {
+            const int first = next.fetch_add(run);
+            if (first >= rows)
+                return;
+            body(first, std::min(rows, first + run));
+        }
     });
+}
+
+void WaitAtLeast(const std::atomic<int>& counter, int value)
+{
+    for (int spin = 0; spin < 200; ++spin)
+        if (counter.load(std::memory_order_acquire) >= value)
+            return;
+    for (;;) {
+        const int now = counter.load(std::memory_order_acquire);
+        if (now >= value)
+            return;
+        counter.wait(now, std::memory_order_acquire);
+    }
+}
+
+void Publish(std::atomic<int>& counter, int value)
+{
+    counter.store(value, std::memory_order_release);
+    counter.notify_all();
 }

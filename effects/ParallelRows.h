@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -16,3 +17,8 @@ int WorkerCountFor(int64_t pixels);
 
 // Below this many pixels the loops stay on the calling thread (tests lower it).
 int64_t& parallelMinPixels();
+
+// Progress counters shared between workers: wait (briefly spinning, then sleeping)
+// until the counter reaches the value; publish a new value and wake the waiters.
+void WaitAtLeast(const std::atomic<int>& counter, int value);
+void Publish(std::atomic<int>& counter, int value);

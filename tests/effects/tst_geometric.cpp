@@ -283,8 +283,13 @@ void TestGeometric::antiAliasMatchesPlainLoop()
         Bitmap plain = fast;
         const int l = int(random() % (w + 4)) - 2, t = int(random() % (h + 4)) - 2;
         const int r = round % 4 ? w : int(random() % (w + 4)) - 2, b = round % 4 ? h : int(random() % (h + 4)) - 2;
-        AntiAliasRect(fast, l, t, r, b);
-        ref::AntiAliasRect(plain, l, t, r, b);
+        const int passes = 1 + round % 6;
+        if (passes == 1)
+            AntiAliasRect(fast, l, t, r, b);
+        else
+            AntiAliasPasses(fast, l, t, r, b, passes);
+        for (int i = 0; i < passes; ++i)
+            ref::AntiAliasRect(plain, l, t, r, b);
         QVERIFY2(firstDifference(fast, plain).isEmpty(),
                  qPrintable(QStringLiteral("%1x%2 (%3,%4,%5,%6): %7").arg(w).arg(h).arg(l).arg(t).arg(r).arg(b)
                                 .arg(firstDifference(fast, plain))));
@@ -292,10 +297,9 @@ void TestGeometric::antiAliasMatchesPlainLoop()
     parallelMinPixels() = 256 * 1024;
     Bitmap fast = randomBitmap(900, 400, 22);
     Bitmap plain = fast;
-    for (int pass = 0; pass < 3; ++pass) {
-        AntiAliasRect(fast, 0, 0, 900, 400);
+    AntiAliasPasses(fast, 0, 0, 900, 400, 20);
+    for (int pass = 0; pass < 20; ++pass)
         ref::AntiAlias(plain);
-    }
     QVERIFY2(firstDifference(fast, plain).isEmpty(), qPrintable(firstDifference(fast, plain)));
 }
 
