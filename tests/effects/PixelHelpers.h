@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Picture.h"
 
 #include <QString>
 #include <array>
@@ -71,4 +71,12 @@ inline QString firstDifference(const plat::Bitmap& a, const plat::Bitmap& b)
                 return QStringLiteral("pixel (%1, %2): %3 vs %4")
                     .arg(x).arg(y).arg(rgbText(pixelOf(a, x, y)), rgbText(pixelOf(b, x, y)));
     return {};
+}
+
+// A picture container holding a copy of the graphic.
+inline plat::Picture pictureOf(const plat::Graphic& graphic)
+{
+    plat::Picture p;
+    p.assign(&graphic);
+    return p;
 }

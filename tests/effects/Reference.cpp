@@ -200,15 +200,6 @@ void Trace(plat::Bitmap& bitmap, int n)
     }
 }
 
-void AntiAlias(plat::Bitmap& bitmap)
-{
-    const int w = bitmap.width(), h = bitmap.height();
-    for (int y = 1; y <= h - 2; ++y)
-        for (int x = 1; x <= w - 2; ++x)
-            for (int c = 0; c < 3; ++c)
-                bitmap.scanLine(y)[3 * x + c] =
-                    uint8_t((bitmap.scanLine(y - 1)[3 * x + c] + bitmap.scanLine(y + 1)[3 * x + c]
-                             + bitmap.scanLine(y)[3 * (x - 1) + c] + bitmap.scanLine(y)[3 * (x + 1) + c]) >> 2);
-}
+void AntiAlias(plat::Bitmap& bitmap) { AntiAliasRect(bitmap, 0, 0, bitmap.width(), bitmap.height()); }
 
 } // namespace ref

@@ -14,13 +14,6 @@ using plat::PixelFormat;
 
 namespace {
 
-plat::Picture pictureOf(const Bitmap& bitmap)
-{
-    plat::Picture p;
-    p.assign(&bitmap);
-    return p;
-}
-
 const Bitmap& displayed(TOrImage& image) { return image.PictureDisplayed().bitmap(); }
 
 bool isUniform(const Bitmap& b, Rgb colour)

@@ -19,13 +19,6 @@ using plat::PixelFormat;
 
 namespace {
 
-plat::Picture pictureOf(const plat::Graphic& graphic)
-{
-    plat::Picture p;
-    p.assign(&graphic);
-    return p;
-}
-
 const Bitmap& displayed(TOrImage& image) { return image.PictureDisplayed().bitmap(); }
 const Bitmap& original(TOrImage& image) { return image.PictureOriginal().bitmap(); }
 
