@@ -13,9 +13,14 @@ QChar typedCharacter(const QKeyEvent* event)
     const int key = event->key();
     if (key == Qt::Key_Backspace)
         return QChar(u'\b');
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return QChar(char16_t(key - Qt::Key_A + 1));
+    if (key == Qt::Key_Delete)
+        return QChar(); // some systems give it the text DEL; it types nothing
+    if ((event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier)) {
+        // Ctrl with a letter types its control character; with any other key, nothing.
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return QChar(char16_t(key - Qt::Key_A + 1));
+        return QChar();
+    }
     const QString text = event->text();
     if (text.size() == 1)
         return text[0];

@@ -553,7 +553,9 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->Text(), QString("1"));
         QTest::keyClick(edit, Qt::Key_Home);
-        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Delete, QString(QChar(0x7F)), Qt::NoModifier);
+        QCOMPARE(edit->Text(), QString());
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_5, QString("5"), Qt::ControlModifier);
         QCOMPARE(edit->Text(), QString());
         QTest::keyClicks(edit, "9");
         edit->paste(); // the context menu's Paste is not filtered
