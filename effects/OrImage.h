@@ -106,9 +106,19 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseExit;
     TProgressEvent OnProgress;
+    // The control's own mouse events, as the platform's picture control has them.
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+    std::function<void(Qt::MouseButton, int, int)> OnMouseDown;
+    std::function<void(int, int)> OnMouseMove;
+    std::function<void(Qt::MouseButton, int, int)> OnMouseUp;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -158,5 +168,6 @@ private:
     bool FTransparent = false;
     bool FDrawing = false;
     bool FAutoSize = false;
+    bool FPressed = false;
     TAlign FAlign = TAlign::alNone;
 };

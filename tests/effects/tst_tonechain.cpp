@@ -562,6 +562,16 @@ void TestToneChain::autoSizeMouseAndProgress()
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&image, &leave);
     QCOMPARE(left, &image);
+    int clicks = 0, doubleClicks = 0;
+    QPoint down;
+    image.OnClick = [&] { ++clicks; };
+    image.OnDblClick = [&] { ++doubleClicks; };
+    image.OnMouseDown = [&](Qt::MouseButton, int x, int y) { down = QPoint(x, y); };
+    QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(7, 9));
+    QTest::mouseDClick(&image, Qt::LeftButton, {}, QPoint(7, 9));
+    QCOMPARE(down, QPoint(7, 9));
+    QVERIFY(clicks >= 1);
+    QCOMPARE(doubleClicks, 1);
 
     int calls = 0;
     image.OnProgress = [&](QObject* sender, TProgressStage stage, int percent, bool redraw, const QRect& r,
