@@ -243,6 +243,15 @@ private:
     void setCollectionCommands(bool enabled);
     void placeFullScreenBox();
     void setCommentWindowText(const QString& text);
+    void moveFrames(int delta);
+    void setSelection(int k);
+    void setSlotEntry(int k, int entry);
+    void showEntryNumber(int entry);
+    void playAudioComment(int entry);
+    void showSlotPicture(int k);
+    void setZoomSteps();
+    void showSelectedEntry();
+    void showSelectedSlot();
 
     int FOldSlotCount = 0;
     bool m_created = false;

@@ -8,6 +8,7 @@
 #include "platform/system/Dialogs.h"
 #include "platform/system/Files.h"
 #include "platform/system/SoundPlayer.h"
+#include "settings/Options.h"
 #include "viewer/Project1.h"
 #include "viewer/Unit1.h"
 
@@ -45,6 +46,8 @@ public:
     explicit ViewerRun(const QStringList& params = QStringList(), bool show = true)
     {
         Project1::resetUnits();
+        // A settings file of this run only, never the one beside the program.
+        setSettingsFileName(m_settings.path() + QStringLiteral("/lumerama.ini"));
         auto scripted = std::make_unique<plat::ScriptedDialogs>();
         dialogs = scripted.get();
         plat::setDialogs(std::move(scripted));
@@ -58,6 +61,7 @@ public:
     ~ViewerRun()
     {
         Project1::shutDown();
+        setSettingsFileName(QString());
         plat::setDialogs(nullptr);
         plat::setSoundPlayer(nullptr);
     }
@@ -82,6 +86,9 @@ public:
 
     plat::ScriptedDialogs* dialogs = nullptr;
     plat::RecordingSoundPlayer* sound = nullptr;
+
+private:
+    QTemporaryDir m_settings;
 };
 
 inline QString slotHint(int k) { return frmMain->Img[size_t(k)]->toolTip(); }
