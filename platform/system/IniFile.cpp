@@ -114,6 +114,14 @@ QByteArray fileBytes(const QString& fileName)
     return readFile(fileName);
 }
 
+// A UTF-8 byte-order mark before the first line: not part of it, and kept by a rewrite.
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+
+QByteArray withoutByteOrderMark(const QByteArray& data)
+{
+    return data.startsWith(ByteOrderMark) ? data.mid(ByteOrderMark.size()) : data;
+}
+
 } // namespace
 
 bool tryStrToInt(const QString& text, int32_t& value, bool allowHex)
@@ -172,7 +180,7 @@ QString TIniFile::ReadString(const QString& section, const QString& ident, const
 {
     QList<Line> lines;
     try {
-        lines = splitLines(fileBytes(m_fileName));
+        lines = splitLines(withoutByteOrderMark(fileBytes(m_fileName)));
     } catch (const Error&) {
         return def; // an unreadable file reads as a missing one
     }
@@ -220,6 +228,9 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     } catch (const Error&) {
         fail(); // rewriting a file that cannot be read would lose it
     }
+    const bool byteOrderMark = data.startsWith(ByteOrderMark);
+    if (byteOrderMark)
+        data = data.mid(ByteOrderMark.size());
     QList<Line> lines = splitLines(data);
     // New lines end like the file's first line.
     const qsizetype firstBreak = data.indexOf('\n');
@@ -244,7 +255,7 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
             lines.insert(insertAt + i, added[i]);
     }
 
-    QByteArray out;
+    QByteArray out = byteOrderMark ? ByteOrderMark : QByteArray();
     out.reserve(data.size() + encodedValue.size() + 64);
     for (const Line& line : lines)
         out += line.text + line.ending;

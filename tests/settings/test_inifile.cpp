@@ -187,6 +187,18 @@ private slots:
                             "Delay=7\r\n"));
     }
 
+    void byteOrderMarkBeforeTheFirstSection()
+    {
+        writeBytes(path("bom.ini"), "\xEF\xBB\xBF[Settings]\nFont=Arial\n");
+        TIniFile ini(path("bom.ini"));
+        QCOMPARE(ini.ReadString("Settings", "Font", ""), QString("Arial"));
+        ini.WriteString("Settings", "Font", "Serif");
+        QCOMPARE(readBytes(path("bom.ini")), QByteArray("\xEF\xBB\xBF[Settings]\nFont=Serif\n"));
+        writeBytes(path("bomonly.ini"), "\xEF\xBB\xBF");
+        TIniFile(path("bomonly.ini")).WriteString("S", "K", "v");
+        QCOMPARE(readBytes(path("bomonly.ini")), QByteArray("\xEF\xBB\xBF[S]\nK=v\n"));
+    }
+
     void valuesRoundTrip()
     {
         TIniFile ini(path("round.ini"));
