@@ -493,6 +493,23 @@ private slots:
         QCOMPARE(frmSettings->edDelay->Text(), QString("5"));
     }
 
+    void settingsCommandShowsThePreviewAndEscApplies()
+    {
+        auto r = run();
+        frmMain->LabelComent->setCaption(QString());
+        QString preview;
+        QTimer::singleShot(0, [&] {
+            preview = frmSettings->lblCurFont->Caption();
+            frmSettings->ColorBoxMain->setSelected(plat::clOlive);
+            QTest::keyClick(frmSettings->ColorBoxMain, Qt::Key_Escape);
+        });
+        QTimer::singleShot(5000, [&] { frmSettings->Close(); }); // safety net
+        frmMain->mnuSettingsClick();
+        QCOMPARE(preview, QString("Font Preview"));
+        QCOMPARE(frmMain->BordShape->Color(), plat::clOlive);
+        QVERIFY(!frmSettings->isVisible());
+    }
+
     void tabsShowTheirPage()
     {
         auto r = run();
