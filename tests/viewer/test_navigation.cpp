@@ -8,7 +8,10 @@
 #include "settings/Options.h"
 #include "viewer/Comments.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QWheelEvent>
+#include <QtEndian>
 
 namespace {
 
@@ -379,6 +382,34 @@ private slots:
         QTest::keyClick(frmMain, Qt::Key_Down);
         QVERIFY(frmMain->btnPlay->isEnabled());
         QCOMPARE(run.sound->calls.size(), 2);
+    }
+
+    void automaticPlayOnTheSoundServer()
+    {
+        if (QMediaDevices::defaultAudioOutput().isNull()) {
+            QVERIFY2(!qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"), "the private sound server is not reached");
+            QSKIP("no sound server here");
+        }
+        ViewerRun run;
+        plat::setSoundPlayer(nullptr);   // the real player
+        const QString glr = collection("server", 2);
+        // Two seconds of 8000 Hz, 8-bit mono, from the short fixture's header.
+        QFile beep(FIXTURES_DIR "/viewer/beep.wav");
+        QVERIFY(beep.open(QIODevice::ReadOnly));
+        QByteArray wav = beep.readAll();
+        const quint32 samples = 16000;
+        wav = wav.left(44) + QByteArray(int(samples), char(128 + 30));
+        qToLittleEndian<quint32>(36 + samples, wav.data() + 4);
+        qToLittleEndian<quint32>(samples, wav.data() + 40);
+        writeBytes(AudioCommentFile(picturePath("server", 2)), wav);
+        open(run, glr);
+        frmSettings->chkAutoCom->setChecked(true);
+        frmMain->mnuFollowsClick();
+        QVERIFY(!plat::soundPlayer().isPlaying());
+        QTest::keyClick(frmMain, Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(plat::soundPlayer().isPlaying(), 5000);
+        plat::soundPlayer().stop();
+        QTRY_VERIFY(!plat::soundPlayer().isPlaying());
     }
 
     void pictureGoneBeforeItScrollsIn()
