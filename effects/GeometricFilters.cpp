@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,28 +43,43 @@ inline void BlurPixel(uint8_t* row, const uint8_t* up, const uint8_t* down, int 
         row[3 * x + c] = uint8_t((up[l + c] + down[l + c] + up[r + c] + down[r + c]) >> 2);
 }
 
-// A row whose samples all lie in other rows: the order within the row does not matter.
-void BlurRowFromOthers(uint8_t* __restrict row, const uint8_t* __restrict up, const uint8_t* __restrict down,
-                       int d, int width)
+// out[j] := (a[j] + b[j] + c[j] + e[j]) shr 2 for j = 0 to n-1, in runs of 16 bytes
+// whose sources are all read before the run is written.
+inline void Average4(uint8_t* out, const uint8_t* a, const uint8_t* b, const uint8_t* c, const uint8_t* e, int n)
 {
-    const int headEnd = std::min(d, width);
-    for (int x = 0; x < headEnd; ++x)
-        BlurPixel(row, up, down, x, d, width);
-    const int off = 3 * d;
-    for (int i = 3 * d; i < 3 * (width - d); ++i)
-        row[i] = uint8_t((unsigned(up[i - off]) + down[i - off] + up[i + off] + down[i + off]) >> 2);
-    for (int x = std::max(d, width - d); x < width; ++x)
-        BlurPixel(row, up, down, x, d, width);
+    int j = 0;
+    for (; j + 16 <= n; j += 16) {
+        uint8_t run[16];
+        for (int k = 0; k < 16; ++k)
+            run[k] = uint8_t((unsigned(a[j + k]) + b[j + k] + c[j + k] + e[j + k]) >> 2);
+        std::memcpy(out + j, run, 16);
+    }
+    for (; j < n; ++j)
+        out[j] = uint8_t((unsigned(a[j]) + b[j] + c[j] + e[j]) >> 2);
 }
 
+// One row of a split blur pass, left to right. The row may be its own upper or lower
+// sample row; the runs above then keep to the order of the plain loop: on the left
+// edge a pixel reads itself and pixels to its right, and in the middle it reads the
+// pixel d to its left, already blurred, once runs of 16 bytes lie within that distance.
 void BlurRow(uint8_t* row, const uint8_t* up, const uint8_t* down, int d, int width)
 {
-    if (up == row || down == row) {
-        for (int x = 0; x < width; ++x)
-            BlurPixel(row, up, down, x, d, width);
-    } else {
-        BlurRowFromOthers(row, up, down, d, width);
+    const bool self = up == row || down == row;
+    const int off = 3 * d;
+    const int headEnd = std::max(0, std::min(d, width - d)); // left column x, right column x + d
+    Average4(row, up, down, up + off, down + off, 3 * headEnd);
+    for (int x = headEnd; x < std::min(d, width); ++x)
+        BlurPixel(row, up, down, x, d, width);
+    if (width > 2 * d) {
+        if (!self || off >= 16) {
+            Average4(row + off, up, down, up + 2 * off, down + 2 * off, 3 * (width - 2 * d));
+        } else {
+            for (int x = d; x < width - d; ++x)
+                BlurPixel(row, up, down, x, d, width);
+        }
     }
+    for (int x = std::max(d, width - d); x < width; ++x)
+        BlurPixel(row, up, down, x, d, width);
 }
 
 struct HalftoneTables {
@@ -139,6 +155,28 @@ void PixelateBitmap(Bitmap& bitmap, int n)
     }
 }
 
+namespace {
+
+// The rows of a split blur pass and their sample rows; reaching them first raises the
+// range error before any pixel is written.
+struct BlurRows {
+    std::vector<uint8_t*> rows, ups, downs;
+    BlurRows(Bitmap& bitmap, int d)
+    {
+        const int height = bitmap.height();
+        rows.resize(height);
+        ups.resize(height);
+        downs.resize(height);
+        for (int y = 0; y < height; ++y) {
+            rows[y] = bitmap.scanLine(y);
+            ups[y] = bitmap.scanLine(UpperRow(y, d));
+            downs[y] = bitmap.scanLine(LowerRow(y, d, height));
+        }
+    }
+};
+
+} // namespace
+
 void SplitBlurBitmap(Bitmap& bitmap, int d)
 {
     if (d <= 0)
@@ -146,17 +184,11 @@ void SplitBlurBitmap(Bitmap& bitmap, int d)
     Make24(bitmap);
     const int width = bitmap.width();
     const int height = bitmap.height();
-    // Reaching the sample rows first raises the range error before any pixel is written.
-    std::vector<uint8_t*> rows(height), ups(height), downs(height);
-    for (int y = 0; y < height; ++y) {
-        rows[y] = bitmap.scanLine(y);
-        ups[y] = bitmap.scanLine(UpperRow(y, d));
-        downs[y] = bitmap.scanLine(LowerRow(y, d, height));
-    }
+    const BlurRows r(bitmap, d);
     const int workers = std::min({WorkerCountFor(int64_t(width) * height), height, d});
     if (workers <= 1) {
         for (int y = 0; y < height; ++y)
-            BlurRow(rows[y], ups[y], downs[y], d, width);
+            BlurRow(r.rows[y], r.ups[y], r.downs[y], d, width);
         return;
     }
     // Row y reads row y - d (blurred) and row y + d (not yet blurred), so the rows of one
@@ -164,19 +196,59 @@ void SplitBlurBitmap(Bitmap& bitmap, int d)
     // its rows top to bottom. Only the rows near the bottom, whose lower sample row H - y
     // lies near the top, depend on other chains; they wait for those rows to be done.
     std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[height]());
-    auto waitFor = [&](int row) { WaitAtLeast(done[row], 1); };
     RunWorkers(workers, [&](int worker) {
         for (int y = 0; y < height; ++y) {
             if ((y % d) % workers != worker)
                 continue;
             const int lower = LowerRow(y, d, height);
             if (lower < y)
-                waitFor(lower); // must hold its blurred values
+                WaitAtLeast(done[lower], 1); // must hold its blurred values
             const int reader = height - y;
             if (reader < y && reader + d >= height)
-                waitFor(reader); // reads this row as its lower row and must see it unblurred
-            BlurRow(rows[y], ups[y], downs[y], d, width);
+                WaitAtLeast(done[reader], 1); // reads this row as its lower row, unblurred
+            BlurRow(r.rows[y], r.ups[y], r.downs[y], d, width);
             Publish(done[y], 1);
+        }
+    });
+}
+
+void SplitBlurPasses(Bitmap& bitmap, int d, int passes)
+{
+    if (d <= 0 || passes <= 0)
+        return;
+    Make24(bitmap);
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const BlurRows r(bitmap, d);
+    const int workers = std::min(WorkerCountFor(int64_t(width) * height), passes);
+    if (workers <= 1 || height < 4 * d + 4) {
+        for (int pass = 0; pass < passes; ++pass)
+            SplitBlurBitmap(bitmap, d);
+        return;
+    }
+    // Passes run side by side, one worker each, every pass d + 1 rows behind the one
+    // before: a pass may do row y once the previous pass has done row y + d, the last
+    // row that reads row y and the lower sample row it reads itself. The bottom rows
+    // read rows 1 to d of their own pass, which the next pass overwrites early on: each
+    // pass keeps a copy of them as they were when done.
+    const int stride = bitmap.bytesPerLine();
+    std::vector<std::vector<uint8_t>> kept(passes);
+    std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[passes]()); // rows done per pass
+    RunWorkers(workers, [&](int worker) {
+        for (int pass = worker; pass < passes; pass += workers) {
+            std::vector<uint8_t>& top = kept[pass];
+            top.resize(size_t(d) * stride);
+            for (int y = 0; y < height; ++y) {
+                if (pass > 0)
+                    WaitAtLeast(done[pass - 1], std::min(height, y + d + 1));
+                const int lower = LowerRow(y, d, height);
+                const uint8_t* down = lower < y ? top.data() + size_t(lower - 1) * stride : r.downs[y];
+                BlurRow(r.rows[y], r.ups[y], down, d, width);
+                if (y == d)
+                    for (int k = 1; k <= d; ++k)
+                        std::memcpy(top.data() + size_t(k - 1) * stride, r.rows[k], size_t(stride));
+                Publish(done[pass], y + 1);
+            }
         }
     });
 }

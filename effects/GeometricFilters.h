@@ -14,6 +14,8 @@ void EmbossBitmap(plat::Bitmap& bitmap);
 void PixelateBitmap(plat::Bitmap& bitmap, int n);
 // One pass averaging the four samples at distance d; d = 0 returns at once.
 void SplitBlurBitmap(plat::Bitmap& bitmap, int d);
+// The same as SplitBlurBitmap run the given number of times.
+void SplitBlurPasses(plat::Bitmap& bitmap, int d, int passes);
 // One pass averaging the four neighbours over the rectangle (inclusive, clipped to
 // leave the outermost rows and columns alone).
 void AntiAliasRect(plat::Bitmap& bitmap, int left, int top, int right, int bottom);

@@ -336,10 +336,7 @@ void TOrImage::SetPicGaussianBlur(int value)
     FPicGaussianBlur = std::clamp(value, 0, 50);
     ZeroGeometricExcept(&FPicGaussianBlur);
     const int passes = FPicGaussianBlur + 1;
-    RebuildEffectLayer(FPicGaussianBlur > 0, [passes](Bitmap& layer) {
-        for (int i = 0; i < passes; ++i)
-            SplitBlurBitmap(layer, 3);
-    });
+    RebuildEffectLayer(FPicGaussianBlur > 0, [passes](Bitmap& layer) { SplitBlurPasses(layer, 3, passes); });
 }
 
 void TOrImage::SetPicAntiAlias(int value)

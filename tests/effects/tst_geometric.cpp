@@ -196,6 +196,21 @@ void TestGeometric::splitBlurMatchesPlainLoop()
         QVERIFY2(firstDifference(fast, plain).isEmpty(),
                  qPrintable(QStringLiteral("%1x%2 d=%3: %4").arg(w).arg(h).arg(d).arg(firstDifference(fast, plain))));
     }
+    // Several passes side by side.
+    for (int round = 0; round < 120; ++round) {
+        parallelMinPixels() = round % 4 ? 0 : 256 * 1024;
+        const int d = 1 + int(random() % 12);
+        const int h = d + 1 + int(random() % 90);
+        const int w = 1 + int(random() % 60);
+        const int passes = 1 + int(random() % 20);
+        Bitmap fast = randomBitmap(w, h, 1000 + round);
+        Bitmap plain = fast;
+        SplitBlurPasses(fast, d, passes);
+        for (int i = 0; i < passes; ++i)
+            ref::SplitBlur(plain, d);
+        QVERIFY2(firstDifference(fast, plain).isEmpty(),
+                 qPrintable(QStringLiteral("%1x%2 d=%3 x%4: %5").arg(w).arg(h).arg(d).arg(passes).arg(firstDifference(fast, plain))));
+    }
     // A picture large enough for the threaded path at its normal threshold.
     parallelMinPixels() = 256 * 1024;
     for (int d : {3, 37, 255}) {
@@ -203,6 +218,10 @@ void TestGeometric::splitBlurMatchesPlainLoop()
         Bitmap plain = fast;
         SplitBlurBitmap(fast, d);
         ref::SplitBlur(plain, d);
+        QVERIFY2(firstDifference(fast, plain).isEmpty(), qPrintable(firstDifference(fast, plain)));
+        SplitBlurPasses(fast, d, 5);
+        for (int i = 0; i < 5; ++i)
+            ref::SplitBlur(plain, d);
         QVERIFY2(firstDifference(fast, plain).isEmpty(), qPrintable(firstDifference(fast, plain)));
     }
 }
