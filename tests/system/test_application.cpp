@@ -13,6 +13,7 @@
 #include "viewer/Unit1.h"
 
 #include <QAction>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -44,6 +45,12 @@ class TestApplication : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The program's settings go to a file of the test's own, not beside the binary.
+        setSettingsFileName(m_dir.path() + "/lumerama.ini");
+    }
+
     void init()
     {
         journal.clear();
@@ -148,6 +155,7 @@ private slots:
     }
 
 private:
+    QTemporaryDir m_dir;
     plat::ScriptedDialogs* m_dialogs = nullptr;
 };
 
