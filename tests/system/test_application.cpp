@@ -133,6 +133,22 @@ private slots:
         QVERIFY(frmMain == nullptr && frmPrintImage == nullptr);
     }
 
+    void mainWindowIsShownByTheLoopAndClosingItEndsTheLoop()
+    {
+        Project1::resetUnits();
+        Project1::startUp({});
+        QVERIFY(!frmMain->isVisible());
+        bool shownInLoop = false;
+        QTimer::singleShot(0, [&] {
+            shownInLoop = frmMain->isVisible();
+            frmMain->close();
+        });
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(99); }); // never hang
+        QCOMPARE(plat::Application::instance().Run(), 0);
+        QVERIFY(shownInLoop);
+        Project1::shutDown();
+    }
+
     void startUpCanRunAgainFromFresh()
     {
         for (int run = 0; run < 2; ++run) {
