@@ -990,41 +990,31 @@ void TfrmMain::AsIs1Click()
 void TfrmMain::mnuAsIsClick() { AsIs1Click(); }
 void TfrmMain::AsIs2Click() { AsIs1Click(); }
 
-void TfrmMain::Stretch1Click()
+// Stretch and Proportional: the picture fills the view box less 2 pixels, without bars.
+void TfrmMain::fitToViewBox(bool proportional)
 {
     ViewAsIs = false;
+    if (proportional)
+        Image1->setCenter(true);
     Image1->setAutoSize(false);
     Image1->setWidth(BordShape->width() - 2);
     Image1->setHeight(BordShape->height() - 2);
     BordShape->HorzScrollBar().setVisible(false);
     BordShape->VertScrollBar().setVisible(false);
     Image1->setStretch(true);
-    Image1->setProportional(false);
+    Image1->setProportional(proportional);
     imgLayer->setSize(Image1->width(), Image1->height());
     ViewAsIs = false;
-    ViewStretch = true;
-    ViewProportional = false;
+    ViewStretch = !proportional;
+    ViewProportional = proportional;
 }
+
+void TfrmMain::Stretch1Click() { fitToViewBox(false); }
 
 void TfrmMain::Stretch3Click() { Stretch1Click(); }
 void TfrmMain::Stretch2Click() { Stretch1Click(); }
 
-void TfrmMain::Proportional2Click()
-{
-    ViewAsIs = false;
-    Image1->setCenter(true);
-    Image1->setAutoSize(false);
-    Image1->setWidth(BordShape->width() - 2);
-    Image1->setHeight(BordShape->height() - 2);
-    BordShape->HorzScrollBar().setVisible(false);
-    BordShape->VertScrollBar().setVisible(false);
-    Image1->setStretch(true);
-    Image1->setProportional(true);
-    imgLayer->setSize(Image1->width(), Image1->height());
-    ViewAsIs = false;
-    ViewProportional = true;
-    ViewStretch = false;
-}
+void TfrmMain::Proportional2Click() { fitToViewBox(true); }
 
 void TfrmMain::Proportional1Click() { Proportional2Click(); }
 void TfrmMain::Proportional3Click() { Proportional2Click(); }

@@ -242,6 +242,7 @@ private:
     void showNoEntry(bool keepTitle);
     void setCollectionCommands(bool enabled);
     void placeFullScreenBox();
+    void fitToViewBox(bool proportional);
     void setCommentWindowText(const QString& text);
     void moveFrames(int delta);
     void setSelection(int k);
