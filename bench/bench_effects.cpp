@@ -130,10 +130,7 @@ void BM_SplitBlur255(benchmark::State& state) { RunFilter(state, [](Bitmap& b) {
 void BM_SplitBlur3(benchmark::State& state) { RunFilter(state, [](Bitmap& b) { SplitBlurBitmap(b, 3); }); }
 void BM_GaussianBlur50(benchmark::State& state)
 {
-    RunFilter(state, [](Bitmap& b) {
-        for (int i = 0; i < 51; ++i)
-            SplitBlurBitmap(b, 3);
-    });
+    RunFilter(state, [](Bitmap& b) { SplitBlurPasses(b, 3, 51); });
 }
 void BM_AntiAlias50(benchmark::State& state)
 {

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using plat::Bitmap;
 using plat::PixelFormat;
 
@@ -48,12 +52,26 @@ inline void BlurPixel(uint8_t* row, const uint8_t* up, const uint8_t* down, int 
 inline void Average4(uint8_t* out, const uint8_t* a, const uint8_t* b, const uint8_t* c, const uint8_t* e, int n)
 {
     int j = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; j + 16 <= n; j += 16) {
+        const __m128i va = load(a + j), vb = load(b + j), vc = load(c + j), ve = load(e + j);
+        const __m128i low = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero)),
+                                          _mm_add_epi16(_mm_unpacklo_epi8(vc, zero), _mm_unpacklo_epi8(ve, zero)));
+        const __m128i high = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero)),
+                                           _mm_add_epi16(_mm_unpackhi_epi8(vc, zero), _mm_unpackhi_epi8(ve, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j),
+                         _mm_packus_epi16(_mm_srli_epi16(low, 2), _mm_srli_epi16(high, 2)));
+    }
+#else
     for (; j + 16 <= n; j += 16) {
         uint8_t run[16];
         for (int k = 0; k < 16; ++k)
             run[k] = uint8_t((unsigned(a[j + k]) + b[j + k] + c[j + k] + e[j + k]) >> 2);
         std::memcpy(out + j, run, 16);
     }
+#endif
     for (; j < n; ++j)
         out[j] = uint8_t((unsigned(a[j]) + b[j] + c[j] + e[j]) >> 2);
 }
@@ -240,7 +258,7 @@ void SplitBlurPasses(Bitmap& bitmap, int d, int passes)
             top.resize(size_t(d) * stride);
             for (int y = 0; y < height; ++y) {
                 if (pass > 0)
-                    WaitAtLeast(done[pass - 1], std::min(height, y + d + 1));
+                    WaitAtLeast(done[pass - 1], std::min(height, y + d + 1), std::min(height, y + d + 33));
                 const int lower = LowerRow(y, d, height);
                 const uint8_t* down = lower < y ? top.data() + size_t(lower - 1) * stride : r.downs[y];
                 BlurRow(r.rows[y], r.ups[y], down, d, width);
@@ -320,7 +338,7 @@ void AntiAliasPasses(Bitmap& bitmap, int left, int top, int right, int bottom, i
         for (int pass = worker; pass < passes; pass += workers)
             for (int i = 0; i < count; ++i) {
                 if (pass > 0)
-                    WaitAtLeast(done[pass - 1], std::min(count, i + 2));
+                    WaitAtLeast(done[pass - 1], std::min(count, i + 2), std::min(count, i + 34));
                 AntiAliasRow(area, i);
                 Publish(done[pass], i + 1);
             }

@@ -72,14 +72,15 @@ void ParallelRows(int rows, int64_t pixels, const std::function<void(int, int)>&
     });
 }
 
-void WaitAtLeast(const std::atomic<int>& counter, int value)
+void WaitAtLeast(const std::atomic<int>& counter, int value, int enough)
 {
-    for (int spin = 0; spin < 200; ++spin)
+    for (int spin = 0; spin < 1000; ++spin)
         if (counter.load(std::memory_order_acquire) >= value)
             return;
+    enough = std::max(enough, value);
     for (;;) {
         const int now = counter.load(std::memory_order_acquire);
-        if (now >= value)
+        if (now >= enough)
             return;
         counter.wait(now, std::memory_order_acquire);
     }

@@ -18,7 +18,9 @@ int WorkerCountFor(int64_t pixels);
 // Below this many pixels the loops stay on the calling thread (tests lower it).
 int64_t& parallelMinPixels();
 
-// Progress counters shared between workers: wait (briefly spinning, then sleeping)
-// until the counter reaches the value; publish a new value and wake the waiters.
-void WaitAtLeast(const std::atomic<int>& counter, int value);
+// Progress counters shared between workers: wait until the counter reaches the value,
+// briefly spinning, then sleeping until it reaches `enough` (at least the value), so
+// that a worker that must sleep is not woken for every step; publish a new value and
+// wake the waiters.
+void WaitAtLeast(const std::atomic<int>& counter, int value, int enough = 0);
 void Publish(std::atomic<int>& counter, int value);
