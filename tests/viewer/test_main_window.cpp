@@ -1021,6 +1021,24 @@ private slots:
         QCOMPARE(ImageCount, 2);
     }
 
+    void popUpMenusAndHints()
+    {
+        ViewerRun run;
+        open(run, collection("popup.glr", lines({picture("pp.bmp", 200, 150)}, {"p"})));
+        // A right click on the picture opens the view's menu.
+        QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5), frmMain->Image1->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(frmMain->Image1, &context);
+        QTRY_VERIFY(frmMain->PopupMenu1->menu()->isVisible());
+        frmMain->PopupMenu1->menu()->hide();
+        QCOMPARE(frmMain->btnImgView->menu(), frmMain->ImgStyle->menu());
+        // The hint of what the mouse is over goes to status panel 0.
+        QStatusTipEvent tip(frmMain->btnSettings->statusTip());
+        QCoreApplication::sendEvent(frmMain->btnSettings, &tip);
+        QCOMPARE(panel(0), QStringLiteral("Program settings"));
+        frmMain->mnuOpen->action()->showStatusText(frmMain);
+        QCOMPARE(panel(0), QStringLiteral("Open Collection..."));
+    }
+
     void helpAndOnlinePage()
     {
         ViewerRun run;
