@@ -14,6 +14,7 @@
 #include "effects/Effects.h"
 #include "settings/Options.h"
 #include "viewer/About.h"
+#include "viewer/Comments.h"
 
 #include <QDesktopServices>
 #include <QMenu>
@@ -1078,9 +1079,22 @@ private slots:
         QCOMPARE(frmMain->Image1->picture().width(), 41);
         closeSoon(frmAbout);
         ViewerRun::click(frmMain->mnuAbout);
+        closeSoon(frmSettings);
+        ViewerRun::click(frmMain->mnuSettings);
+        QCOMPARE(frmSettings->lblCurFont->Caption(), QStringLiteral("c1"));
         frmMain->LabelComent->setCaption(QString());
         closeSoon(frmSettings);
         ViewerRun::click(frmMain->mnuSettings);
+        QCOMPARE(frmSettings->lblCurFont->Caption(), QStringLiteral("Font Preview"));
+        // The comment window shows the comment line and hides again.
+        frmMain->LabelComent->setCaption(QStringLiteral("shown"));
+        QTest::keyClick(frmMain, Qt::Key_F6);
+        QVERIFY(frmComments->isVisible());
+        QCOMPARE(frmComments->LabelComments->Caption(), QStringLiteral("shown"));
+        frmMain->LabelComent->setCaption(QStringLiteral("again"));
+        QTest::keyClick(frmMain, Qt::Key_F6);
+        QVERIFY(!frmComments->isVisible());
+        QCOMPARE(frmComments->LabelComments->Caption(), QStringLiteral("again"));
         QVERIFY(run.dialogs->errors.isEmpty());
         ViewerRun::click(frmMain->Exit1);
         QVERIFY(!frmMain->isVisible());
