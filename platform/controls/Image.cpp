@@ -21,6 +21,7 @@ TImage::TImage(QWidget* parent, const QString& name) : QWidget(parent)
 
 void TImage::pictureChanged()
 {
+    m_transparentCache = QImage();
     if (m_autoSize && !m_picture.empty())
         resize(m_picture.width(), m_picture.height());
     update();
@@ -102,8 +103,15 @@ void TImage::paintEvent(QPaintEvent*)
         g->draw(painter, dest);
         return;
     }
-    // Leave out the colour of the bottom-left pixel.
-    // A two-colour bitmap leaves out white.
+    painter.drawImage(dest, transparentImage());
+}
+
+// Leaves out the colour of the bottom-left pixel (white for a two-colour bitmap).
+const QImage& TImage::transparentImage() const
+{
+    if (!m_transparentCache.isNull())
+        return m_transparentCache;
+    const Graphic* g = m_picture.graphic();
     QImage image = g->toBitmap24().toImage().convertToFormat(QImage::Format_ARGB32);
     const auto* bmp = dynamic_cast<const Bitmap*>(g);
     const QRgb key = bmp && bmp->pixelFormat() == PixelFormat::pf1bit
@@ -115,7 +123,8 @@ void TImage::paintEvent(QPaintEvent*)
             if ((row[x] | 0xFF000000u) == key)
                 row[x] = 0;
     }
-    painter.drawImage(dest, image);
+    m_transparentCache = image;
+    return m_transparentCache;
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)

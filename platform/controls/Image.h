@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/graphics/Picture.h"
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 
@@ -61,6 +62,7 @@ protected:
 
 private:
     void pictureChanged();
+    const QImage& transparentImage() const;
 
     Picture m_picture;
     bool m_autoSize = false;
@@ -69,6 +71,7 @@ private:
     bool m_center = false;
     bool m_transparent = false;
     bool m_pressed = false;
+    mutable QImage m_transparentCache; // the picture with its transparent colour left out
 };
 
 } // namespace plat

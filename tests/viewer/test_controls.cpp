@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QtTest>
+#include <cstring>
 
 class TestControls : public QObject {
     Q_OBJECT
@@ -73,6 +74,35 @@ private slots:
         QCOMPARE(image.size(), QSize(70, 60));
         setPicture(image, 10, 10);
         QCOMPARE(image.size(), QSize(70, 60));
+    }
+
+    void transparentImageLeavesOutTheBottomLeftColour()
+    {
+        QWidget back;
+        back.resize(20, 20);
+        QPalette pal;
+        pal.setColor(QPalette::Window, QColor(0, 255, 0));
+        back.setPalette(pal);
+        back.setAutoFillBackground(true);
+        auto* image = new plat::TImage(&back, "layer");
+        image->setGeometry(0, 0, 20, 20);
+        image->setStretch(true);
+        image->setTransparent(true);
+        plat::Bitmap bmp(2, 2);
+        const uint8_t red[3] = {0, 0, 255}, blue[3] = {255, 0, 0};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                memcpy(bmp.scanLine(y) + 3 * x, (y == 1 && x != 1) || (y == 0 && x == 1) ? red : blue, 3);
+        image->picture().assign(&bmp);
+        QImage shot = back.grab().toImage();
+        QCOMPARE(QColor(shot.pixel(5, 15)), QColor(0, 255, 0));    // bottom-left: red, left out
+        QCOMPARE(QColor(shot.pixel(15, 5)), QColor(0, 255, 0));    // the same red elsewhere
+        QCOMPARE(QColor(shot.pixel(5, 5)), QColor(0, 0, 255));     // blue stays
+        // Edited pixels are seen at the next paint.
+        memcpy(image->picture().bitmap().scanLine(0), red, 3);
+        image->picture().changed();
+        shot = back.grab().toImage();
+        QCOMPARE(QColor(shot.pixel(5, 5)), QColor(0, 255, 0));
     }
 
     void scrollBoxKeepsPositionsInRange()
