@@ -156,7 +156,12 @@ TfrmMain::TfrmMain(QWidget* parent) : plat::TForm(parent)
     setOuterSize(730 + SizeableExtraWidth, 535 + SizeableExtraHeight);
 }
 
-TfrmMain::~TfrmMain() { QApplication::restoreOverrideCursor(); }
+TfrmMain::~TfrmMain()
+{
+    // A drag still running leaves the application-wide pointer to the default.
+    if (Dragging && QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
 
 void TfrmMain::createLayout()
 {
