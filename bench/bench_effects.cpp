@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <random>
 
 using plat::Bitmap;
@@ -150,23 +152,32 @@ void BM_Tile10(benchmark::State& state)
     });
 }
 
+// Milliseconds of wall time (the loops may use several cores); with repetitions the
+// fastest run is reported too, as the machine's other load only ever adds time.
+void Setup(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    });
+}
+
 } // namespace
 
-BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ToneChain)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ToneChainWithNoise)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Posterize)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SplitLight)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GrayScale)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NoiseFill)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Emboss)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Pixelate50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SplitBlur255)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SplitBlur3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GaussianBlur50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AntiAlias1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AntiAlias50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Trace2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Tile10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Copy)->Apply(Setup);
+BENCHMARK(BM_ToneChain)->Apply(Setup);
+BENCHMARK(BM_ToneChainWithNoise)->Apply(Setup);
+BENCHMARK(BM_Posterize)->Apply(Setup);
+BENCHMARK(BM_SplitLight)->Apply(Setup);
+BENCHMARK(BM_GrayScale)->Apply(Setup);
+BENCHMARK(BM_NoiseFill)->Apply(Setup);
+BENCHMARK(BM_Emboss)->Apply(Setup);
+BENCHMARK(BM_Pixelate50)->Apply(Setup);
+BENCHMARK(BM_SplitBlur255)->Apply(Setup);
+BENCHMARK(BM_SplitBlur3)->Apply(Setup);
+BENCHMARK(BM_GaussianBlur50)->Apply(Setup);
+BENCHMARK(BM_AntiAlias1)->Apply(Setup);
+BENCHMARK(BM_AntiAlias50)->Apply(Setup);
+BENCHMARK(BM_Trace2)->Apply(Setup);
+BENCHMARK(BM_Tile10)->Apply(Setup);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "effects/ParallelRows.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -21,6 +22,104 @@ int WorkerCountFor(int64_t pixels)
     return std::clamp(cores, 1, 32);
 }
 
+namespace {
+
+// Threads kept for the picture loops, so that a loop does not start threads each time.
+class WorkerPool {
+public:
+    ~WorkerPool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_stopping = true;
+        }
+        m_start.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    // Runs worker(1..count-1) on the kept threads and worker(0) here; false when the
+    // pool is in use already (then nothing has run).
+    bool run(int count, const std::function<void(int)>& worker, std::exception_ptr& failure)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_busy)
+                return false;
+            m_busy = true;
+            while (int(m_threads.size()) < count - 1) {
+                const int index = int(m_threads.size()) + 1;
+                m_threads.emplace_back([this, index] { loop(index); });
+            }
+            m_job = &worker;
+            m_count = count;
+            m_pending = count - 1;
+            m_failure = nullptr;
+            ++m_generation;
+        }
+        m_start.notify_all();
+        try {
+            worker(0);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (!m_failure)
+                m_failure = std::current_exception();
+        }
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_finished.wait(lock, [this] { return m_pending == 0; });
+        failure = m_failure;
+        m_busy = false;
+        return true;
+    }
+
+private:
+    void loop(int index)
+    {
+        uint64_t seen = 0;
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_start.wait(lock, [&] { return m_stopping || m_generation != seen; });
+            if (m_stopping)
+                return;
+            seen = m_generation;
+            if (index >= m_count)
+                continue;
+            const std::function<void(int)>* job = m_job;
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                (*job)(index);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            if (failure && !m_failure)
+                m_failure = failure;
+            if (--m_pending == 0)
+                m_finished.notify_one();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_start, m_finished;
+    std::vector<std::thread> m_threads;
+    const std::function<void(int)>* m_job = nullptr;
+    int m_count = 0;
+    int m_pending = 0;
+    uint64_t m_generation = 0;
+    std::exception_ptr m_failure;
+    bool m_busy = false;
+    bool m_stopping = false;
+};
+
+WorkerPool& pool()
+{
+    static WorkerPool workers;
+    return workers;
+}
+
+} // namespace
+
 void RunWorkers(int count, const std::function<void(int)>& worker)
 {
     if (count <= 1) {
@@ -28,6 +127,12 @@ void RunWorkers(int count, const std::function<void(int)>& worker)
         return;
     }
     std::exception_ptr failure;
+    if (pool().run(count, worker, failure)) {
+        if (failure)
+            std::rethrow_exception(failure);
+        return;
+    }
+    // In use already (a loop started from inside another): threads of its own.
     std::mutex failureLock;
     auto run = [&](int index) {
         try {
