@@ -1,8 +1,8 @@
 #include "effects/ParallelRows.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
