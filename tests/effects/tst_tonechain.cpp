@@ -525,6 +525,21 @@ void TestToneChain::centerAndStretchPainting()
 
     image.SetStretch(true);
     QCOMPARE(image.DestRect(), image.rect());
+
+    // Transparent: the bottom-left pixel's colour is left out wherever it appears.
+    TOrImage see;
+    see.resize(4, 2);
+    Bitmap keyed = filled(4, 2, {0, 0, 255});
+    setPixel(keyed, 0, 1, {255, 0, 0});
+    setPixel(keyed, 2, 0, {255, 0, 0});
+    see.SetPictureOriginal(pictureOf(keyed));
+    see.SetTransparent(true);
+    QImage through(4, 2, QImage::Format_RGB32);
+    through.fill(Qt::green);
+    see.render(&through, QPoint(), QRegion(), QWidget::DrawChildren);
+    QCOMPARE(through.pixelColor(0, 1), QColor(Qt::green));
+    QCOMPARE(through.pixelColor(2, 0), QColor(Qt::green));
+    QCOMPARE(through.pixelColor(1, 0), QColor(0, 0, 255));
     TOrImage small;
     small.resize(283, 145);
     small.SetStretch(true);
