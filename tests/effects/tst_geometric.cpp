@@ -87,18 +87,16 @@ private slots:
 
 void TestGeometric::embossUniformAndNarrow()
 {
-    for (int v : {0, 100, 255}) {
+    const int uniform[][2] = {{0, 64}, {100, 114}, {255, 191}}; // value, last row
+    for (auto [v, last] : uniform) {
         Bitmap b = filled(7, 5, {v, v, v});
         EmbossBitmap(b);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 7; ++x)
                 QCOMPARE(pixelOf(b, x, y), (Rgb{127, 127, 127}));
-        const int last = (128 + v) >> 1;
         for (int x = 0; x < 7; ++x)
             QCOMPARE(pixelOf(b, x, 4), (Rgb{last, last, last}));
     }
-    QCOMPARE((128 + 0) >> 1, 64);
-    QCOMPARE((128 + 255) >> 1, 191);
 
     // Three wide: straight below, and straight above in the last row.
     const Bitmap source = randomBitmap(3, 4, 9);
