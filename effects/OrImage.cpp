@@ -444,15 +444,7 @@ void TOrImage::Paint()
         auto* bitmap = dynamic_cast<const Bitmap*>(graphic);
         if (FTransparent && bitmap && !bitmap->empty()) {
             // Pixels of the bottom-left pixel's colour are left out.
-            QImage image = bitmap->toImage().convertToFormat(QImage::Format_ARGB32);
-            const QRgb key = image.pixel(0, image.height() - 1);
-            for (int y = 0; y < image.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < image.width(); ++x)
-                    if (line[x] == key)
-                        line[x] = 0;
-            }
-            painter.drawImage(DestRect(), image);
+            painter.drawImage(DestRect(), plat::transparentImage(*bitmap));
         } else if (graphic) {
             graphic->draw(painter, DestRect());
         }

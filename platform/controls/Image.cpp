@@ -109,21 +109,8 @@ void TImage::paintEvent(QPaintEvent*)
 // Leaves out the colour of the bottom-left pixel (white for a two-colour bitmap).
 const QImage& TImage::transparentImage() const
 {
-    if (!m_transparentCache.isNull())
-        return m_transparentCache;
-    const Graphic* g = m_picture.graphic();
-    QImage image = g->toBitmap24().toImage().convertToFormat(QImage::Format_ARGB32);
-    const auto* bmp = dynamic_cast<const Bitmap*>(g);
-    const QRgb key = bmp && bmp->pixelFormat() == PixelFormat::pf1bit
-        ? qRgb(255, 255, 255)
-        : image.pixel(0, image.height() - 1) | 0xFF000000u;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((row[x] | 0xFF000000u) == key)
-                row[x] = 0;
-    }
-    m_transparentCache = image;
+    if (m_transparentCache.isNull())
+        m_transparentCache = plat::transparentImage(*m_picture.graphic());
     return m_transparentCache;
 }
 
