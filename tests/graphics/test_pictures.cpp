@@ -1,3 +1,4 @@
+#include "support/FileHelpers.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/JpegImage.h"
@@ -33,30 +34,6 @@ Q_DECLARE_METATYPE(PixelFormat)
 namespace {
 
 const QString fixtures = QStringLiteral(FIXTURES_DIR "/graphics/");
-
-// Runs f and returns the message of the plat::Error it raises ("" if none).
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const plat::Error& e) {
-        return e.message();
-    }
-    return QString();
-}
-
-void writeRaw(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray readRaw(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Deterministic bytes, so every pixel of every format differs from its neighbours.
 uint8_t noise(uint32_t& state)
@@ -305,7 +282,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(PixelFormat, format);
         QFETCH(QList<uint>, words);
-        const QByteArray data = readRaw(fixtures + file);
+        const QByteArray data = readBytes(fixtures + file);
         const Bitmap bmp = plat::decodeBmp(data);
         QCOMPARE(bmp.pixelFormat(), format);
         for (int i = 0; i < 6; ++i) {
@@ -344,7 +321,7 @@ private slots:
         QTest::newRow("RLE8 at 24 bits") << patched(good24, [](QByteArray& d) { setLe32(d, 30, 1); });
         QTest::newRow("pixels past the end") << patched(good24, [](QByteArray& d) { setLe32(d, 10, uint32_t(d.size() + 10)); });
         QTest::newRow("pixels inside the header") << patched(good24, [](QByteArray& d) { setLe32(d, 10, 20); });
-        QTest::newRow("split colour mask") << patched(readRaw(fixtures + "rgb565.bmp"), [](QByteArray& d) { setLe32(d, 54, 0xF00F); });
+        QTest::newRow("split colour mask") << patched(readBytes(fixtures + "rgb565.bmp"), [](QByteArray& d) { setLe32(d, 54, 0xF00F); });
 
         const char eol[] = {0, 0}, eob[] = {0, 1};
         QTest::newRow("RLE8 run past the row") << rleFile(4, 2, 8, QByteArray("\x05\x01", 2) + QByteArray(eob, 2));
@@ -356,7 +333,7 @@ private slots:
         QTest::newRow("RLE8 ends mid-picture") << rleFile(4, 2, 8, QByteArray("\x04\x01", 2) + QByteArray(eol, 2) + QByteArray("\x02\x01", 2));
         QTest::newRow("RLE8 absolute run cut") << rleFile(4, 2, 8, QByteArray("\x00\x04\x01\x02", 4));
         QTest::newRow("RLE8 delta cut") << rleFile(4, 2, 8, QByteArray("\x00\x02\x01", 3));
-        QTest::newRow("RLE8 fixture cut") << readRaw(fixtures + "rle8.bmp").left(readRaw(fixtures + "rle8.bmp").size() - 9);
+        QTest::newRow("RLE8 fixture cut") << readBytes(fixtures + "rle8.bmp").left(readBytes(fixtures + "rle8.bmp").size() - 9);
         QTest::newRow("RLE4 run past the row") << rleFile(4, 2, 4, QByteArray("\x05\x12", 2) + QByteArray(eob, 2));
         QTest::newRow("RLE4 absolute past the row") << rleFile(4, 2, 4, QByteArray("\x00\x05\x12\x31\x20\x00", 6) + QByteArray(eob, 2));
         QTest::newRow("RLE of a huge picture") << patched(rleFile(4, 2, 8, QByteArray(eob, 2)), [](QByteArray& d) { setLe32(d, 18, 15000); setLe32(d, 22, 15000); });
@@ -370,7 +347,7 @@ private slots:
     void damagedBmpFileLeavesThePictureAsItWas()
     {
         QTemporaryDir dir;
-        writeRaw(dir.path() + "/empty.bmp", QByteArray());
+        writeBytes(dir.path() + "/empty.bmp", QByteArray());
         plat::Picture picture;
         picture.loadFromFile(fixtures + "topdown24.bmp");
         int changes = 0;
@@ -527,7 +504,7 @@ private slots:
             QSKIP("cjpeg is not installed");
         const Bitmap picture = noisy ? pattern(width, height, PixelFormat::pf24bit) : gradient(width, height);
         QTemporaryDir dir;
-        writeRaw(dir.path() + "/in.ppm", ppm(picture));
+        writeBytes(dir.path() + "/in.ppm", ppm(picture));
         const QByteArray reference = runTool(cjpeg, {"-quality", "90", "-dct", "float", dir.path() + "/in.ppm"});
         QVERIFY(!reference.isEmpty());
         const QByteArray ours = plat::JpegImage::encode(picture);
@@ -557,7 +534,7 @@ private slots:
             QSKIP("djpeg is not installed");
         QTemporaryDir dir;
         const QByteArray jpeg = plat::JpegImage::encode(pattern(101, 67, PixelFormat::pf24bit, 3));
-        writeRaw(dir.path() + "/in.jpg", jpeg);
+        writeBytes(dir.path() + "/in.jpg", jpeg);
         const Bitmap reference = fromPpm(runTool(djpeg, {"-pnm", "-scale", QStringLiteral("1/%1").arg(scale), dir.path() + "/in.jpg"}));
         const Bitmap ours = plat::JpegImage::decode(jpeg, scale);
         QCOMPARE(ours.width(), (101 + scale - 1) / scale);
@@ -578,9 +555,9 @@ private slots:
         if (cjpeg.isEmpty() || djpeg.isEmpty())
             QSKIP("cjpeg or djpeg is not installed");
         QTemporaryDir dir;
-        writeRaw(dir.path() + "/in.ppm", ppm(gradient(33, 21)));
+        writeBytes(dir.path() + "/in.ppm", ppm(gradient(33, 21)));
         const QByteArray gray = runTool(cjpeg, {"-grayscale", dir.path() + "/in.ppm"});
-        writeRaw(dir.path() + "/gray.jpg", gray);
+        writeBytes(dir.path() + "/gray.jpg", gray);
         QImage reference;
         QVERIFY(reference.loadFromData(runTool(djpeg, {"-pnm", dir.path() + "/gray.jpg"}), "PGM"));
         QCOMPARE(reference.format(), QImage::Format_Grayscale8);
@@ -638,20 +615,20 @@ private slots:
         jpeg.insert(2, QByteArray("\xFF\xFE\x00\x07note\x00", 9));
         jpeg.append("trailing bytes");
         QTemporaryDir dir;
-        writeRaw(dir.path() + "/in.jpg", jpeg);
+        writeBytes(dir.path() + "/in.jpg", jpeg);
 
         plat::JpegImage image;
         image.loadFromFile(dir.path() + "/in.jpg");
         QCOMPARE(image.width(), 30);
         QVERIFY(image.bitmap().width() == 30); // decoding does not touch the data
         image.saveToFile(dir.path() + "/out.jpg");
-        QCOMPARE(readRaw(dir.path() + "/out.jpg"), jpeg);
+        QCOMPARE(readBytes(dir.path() + "/out.jpg"), jpeg);
 
         plat::Picture picture;
         picture.loadFromFile(dir.path() + "/in.jpg");
         const plat::Picture copy = picture;
         copy.saveToFile(dir.path() + "/copy.jpeg");
-        QCOMPARE(readRaw(dir.path() + "/copy.jpeg"), jpeg);
+        QCOMPARE(readBytes(dir.path() + "/copy.jpeg"), jpeg);
     }
 
     void badJpegGivesAnError_data()
@@ -681,7 +658,7 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(QString, error);
         QTemporaryDir dir;
-        writeRaw(dir.path() + "/bad.jpg", data);
+        writeBytes(dir.path() + "/bad.jpg", data);
         const QString message = errorOf([&] { plat::Picture().loadFromFile(dir.path() + "/bad.jpg"); });
         QVERIFY2(message.startsWith(error), qPrintable(message));
         QVERIFY(errorOf([&] { plat::JpegImage::decode(data); }).startsWith(error));
@@ -728,7 +705,7 @@ private slots:
         if (cjpeg.isEmpty())
             QSKIP("cjpeg is not installed");
         QTemporaryDir dir;
-        writeRaw(dir.path() + "/in.ppm", ppm(gradient(16, 16)));
+        writeBytes(dir.path() + "/in.ppm", ppm(gradient(16, 16)));
         const QByteArray progressive = runTool(cjpeg, {"-progressive", dir.path() + "/in.ppm"});
         const int last = progressive.lastIndexOf("\xFF\xDA");
         QVERIFY(last > 0);
@@ -771,7 +748,7 @@ private slots:
         if (cjpeg.isEmpty())
             QSKIP("cjpeg is not installed");
         QTemporaryDir dir;
-        writeRaw(dir.path() + "/in.ppm", ppm(gradient(64, 64)));
+        writeBytes(dir.path() + "/in.ppm", ppm(gradient(64, 64)));
         QByteArray d = runTool(cjpeg, {"-progressive", dir.path() + "/in.ppm"});
         const int first = d.indexOf("\xFF\xDA");
         const int second = d.indexOf("\xFF\xDA", first + 2);
@@ -825,13 +802,13 @@ private slots:
         // The content follows the next-to-last extension when there is one.
         const QString content = name.section('.', 1, 1).toLower();
         if (content == "bmp")
-            writeRaw(path, plat::encodeBmp(pixels));
+            writeBytes(path, plat::encodeBmp(pixels));
         else if (content == "jpg" || content == "jpeg")
-            writeRaw(path, plat::JpegImage::encode(pixels));
+            writeBytes(path, plat::JpegImage::encode(pixels));
         else if (content == "ico")
             QVERIFY(pixels.toImage().save(path, "ICO"));
         else
-            writeRaw(path, QByteArray("something"));
+            writeBytes(path, QByteArray("something"));
 
         plat::Picture picture;
         int changes = 0;
@@ -862,8 +839,8 @@ private slots:
         picture.loadFromFile(dir.path() + "/in.ico");
         QCOMPARE(picture.graphic()->toBitmap24().pixel(3, 3), (plat::PaletteEntry{30, 200, 10, 0}));
         picture.saveToFile(dir.path() + "/out.ico");
-        QCOMPARE(readRaw(dir.path() + "/out.ico"), readRaw(dir.path() + "/in.ico"));
-        writeRaw(dir.path() + "/bad.ico", "not an icon");
+        QCOMPARE(readBytes(dir.path() + "/out.ico"), readBytes(dir.path() + "/in.ico"));
+        writeBytes(dir.path() + "/bad.ico", "not an icon");
         QCOMPARE(errorOf([&] { picture.loadFromFile(dir.path() + "/bad.ico"); }), QStringLiteral("Icon image is not valid"));
     }
 
@@ -887,10 +864,10 @@ private slots:
         QFETCH(QString, written);
         QTemporaryDir dir;
         const QString path = dir.path() + "/" + name;
-        writeRaw(path, "old contents");
+        writeBytes(path, "old contents");
         const Bitmap picture = gradient(21, 13);
         plat::writePicture24(picture, path);
-        const QByteArray now = readRaw(path);
+        const QByteArray now = readBytes(path);
         if (written == "bmp")
             QCOMPARE(now, plat::encodeBmp(picture));
         else if (written == "jpeg")
@@ -915,7 +892,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.path() + "/photo.bmp";
         const QByteArray old = plat::encodeBmp(gradient(8, 8));
-        writeRaw(path, old);
+        writeBytes(path, old);
 
         // The disk fills up: writes past 4 KB fail.
         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -929,14 +906,14 @@ private slots:
         std::signal(SIGXFSZ, previous);
 
         QCOMPARE(error, "Unable to write to " + path);
-        QCOMPARE(readRaw(path), old);
+        QCOMPARE(readBytes(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.bmp"});
 
         // The encoder refuses an empty picture before anything is written.
         const QString jpg = dir.path() + "/photo.jpg";
-        writeRaw(jpg, "old jpeg");
+        writeBytes(jpg, "old jpeg");
         QVERIFY(errorOf([&] { plat::writePicture24(Bitmap(), jpg); }).startsWith("JPEG error #"));
-        QCOMPARE(readRaw(jpg), QByteArray("old jpeg"));
+        QCOMPARE(readBytes(jpg), QByteArray("old jpeg"));
 
         // A folder that does not exist.
         QCOMPARE(errorOf([&] { plat::writePicture24(gradient(4, 4), dir.path() + "/none/x.jpg"); }),
@@ -947,25 +924,25 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.path() + "/photo.jpg";
-        writeRaw(path, "old");
+        writeBytes(path, "old");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0604), 0);
         plat::writePicture24(gradient(10, 10), path);
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0604);
-        QCOMPARE(readRaw(path), plat::JpegImage::encode(gradient(10, 10)));
+        QCOMPARE(readBytes(path), plat::JpegImage::encode(gradient(10, 10)));
 
         // Through a link, the file it points to is rewritten and the link stays.
         const QString link = dir.path() + "/link.jpg";
         QVERIFY(QFile::link(path, link));
         plat::writePicture24(gradient(12, 12), link);
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readRaw(path), plat::JpegImage::encode(gradient(12, 12)));
+        QCOMPARE(readBytes(path), plat::JpegImage::encode(gradient(12, 12)));
 
         // A name as long as the file system allows.
         const QString longName = dir.path() + "/" + QString(251, 'n') + ".bmp";
         plat::writePicture24(gradient(3, 3), longName);
-        QCOMPARE(readRaw(longName), plat::encodeBmp(gradient(3, 3)));
+        QCOMPARE(readBytes(longName), plat::encodeBmp(gradient(3, 3)));
     }
 
     void rewriteRefusesAReadOnlyFile()
@@ -974,10 +951,10 @@ private slots:
             QSKIP("permission bits do not bind root");
         QTemporaryDir dir;
         const QString path = dir.path() + "/locked.bmp";
-        writeRaw(path, "old");
+        writeBytes(path, "old");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
         QCOMPARE(errorOf([&] { plat::writePicture24(gradient(4, 4), path); }), "Unable to write to " + path);
-        QCOMPARE(readRaw(path), QByteArray("old"));
+        QCOMPARE(readBytes(path), QByteArray("old"));
     }
 
     void namesThatAreNotUtf8()

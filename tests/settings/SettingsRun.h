@@ -1,6 +1,6 @@
 #pragma once
 // Starts the program's forms against a settings file in a temporary folder.
-#include "FileHelpers.h"
+#include "support/FileHelpers.h"
 #include "platform/system/Dialogs.h"
 #include "settings/Options.h"
 #include "viewer/Project1.h"

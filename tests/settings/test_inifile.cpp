@@ -1,5 +1,5 @@
 // The INI-file class against real files in a temporary folder.
-#include "FileHelpers.h"
+#include "support/FileHelpers.h"
 #include "platform/system/Error.h"
 #include "platform/system/Files.h"
 #include "platform/system/IniFile.h"

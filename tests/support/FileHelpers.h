@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTest>
 #include <functional>
 
 // The file's bytes, or "<missing>" when it cannot be read.
@@ -19,8 +20,8 @@ inline QByteArray readBytes(const QString& path)
 inline void writeBytes(const QString& path, const QByteArray& data)
 {
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(data);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(f.write(data), data.size());
 }
 
 // The message of the plat::Error that f raises ("" if none).
