@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 
 namespace plat {
@@ -32,14 +33,20 @@ int Application::Run()
     m_mainForm->show();
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(m_mainForm, &QObject::destroyed, qApp, &QCoreApplication::quit);
-    // The loop ends when the main form is closed (hidden).
+    // The loop ends when the main form is closed; hiding it for other reasons (a change
+    // of its window flags) does not end it.
     class CloseWatcher : public QObject {
     public:
         using QObject::QObject;
         bool eventFilter(QObject* o, QEvent* e) override
         {
-            if (e->type() == QEvent::Hide && !static_cast<QWidget*>(o)->isVisible())
-                QCoreApplication::quit();
+            if (e->type() == QEvent::Close) {
+                auto* form = static_cast<QWidget*>(o);
+                QTimer::singleShot(0, this, [form] {
+                    if (!form->isVisible())
+                        QCoreApplication::quit();
+                });
+            }
             return false;
         }
     } watcher;

@@ -139,13 +139,21 @@ private slots:
         Project1::startUp({});
         QVERIFY(!frmMain->isVisible());
         bool shownInLoop = false;
+        bool survivedHide = false;
         QTimer::singleShot(0, [&] {
             shownInLoop = frmMain->isVisible();
-            frmMain->close();
+            // Changing the window flags hides the window for a moment: the loop goes on.
+            frmMain->setWindowFlags(frmMain->windowFlags() | Qt::FramelessWindowHint);
+            frmMain->show();
+            QTimer::singleShot(50, [&] {
+                survivedHide = true;
+                frmMain->close();
+            });
         });
         QTimer::singleShot(20000, [] { QCoreApplication::exit(99); }); // never hang
         QCOMPARE(plat::Application::instance().Run(), 0);
         QVERIFY(shownInLoop);
+        QVERIFY(survivedHide);
         Project1::shutDown();
     }
 
