@@ -514,31 +514,9 @@ void TOrImage::leaveEvent(QEvent*)
     plat::guard([this] { CMMouseLeave(); });
 }
 
-void TOrImage::mousePressEvent(QMouseEvent* event)
-{
-    FPressed = event->button() == Qt::LeftButton;
-    const QPoint p = event->position().toPoint();
-    if (OnMouseDown)
-        plat::guard([&] { OnMouseDown(event->button(), p.x(), p.y()); });
-}
-
-void TOrImage::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    if (OnMouseMove)
-        plat::guard([&] { OnMouseMove(p.x(), p.y()); });
-}
-
-void TOrImage::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    const bool click = FPressed && event->button() == Qt::LeftButton && rect().contains(p);
-    FPressed = false;
-    if (OnMouseUp)
-        plat::guard([&] { OnMouseUp(event->button(), p.x(), p.y()); });
-    if (click && OnClick)
-        plat::guard([&] { OnClick(); });
-}
+void TOrImage::mousePressEvent(QMouseEvent* event) { mousePressed(event); }
+void TOrImage::mouseMoveEvent(QMouseEvent* event) { mouseMoved(event); }
+void TOrImage::mouseReleaseEvent(QMouseEvent* event) { mouseReleased(event, rect()); }
 
 void TOrImage::mouseDoubleClickEvent(QMouseEvent* event)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/MouseEvents.h"
 #include "effects/EffectChain.h"
 #include "effects/GeometricFilters.h"
 #include "platform/graphics/Picture.h"
@@ -24,7 +25,7 @@ using TProgressEvent = std::function<void(QObject* sender, TProgressStage stage,
 
 // A picture control that shows its picture through a chain of tone effects, with one
 // geometric effect at most as the chain's input.
-class TOrImage : public QWidget {
+class TOrImage : public QWidget, public plat::MouseEvents {
     Q_OBJECT
 public:
     explicit TOrImage(QWidget* owner = nullptr); // Create
@@ -106,12 +107,8 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseExit;
     TProgressEvent OnProgress;
-    // The control's own mouse events, as the platform's picture control has them.
-    std::function<void()> OnClick;
+    // Click, mouse down, move and up come from plat::MouseEvents.
     std::function<void()> OnDblClick;
-    std::function<void(Qt::MouseButton, int, int)> OnMouseDown;
-    std::function<void(int, int)> OnMouseMove;
-    std::function<void(Qt::MouseButton, int, int)> OnMouseUp;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -168,6 +165,5 @@ private:
     bool FTransparent = false;
     bool FDrawing = false;
     bool FAutoSize = false;
-    bool FPressed = false;
     TAlign FAlign = TAlign::alNone;
 };

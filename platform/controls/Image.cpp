@@ -114,33 +114,9 @@ const QImage& TImage::transparentImage() const
     return m_transparentCache;
 }
 
-void TImage::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
-    if (OnMouseDown)
-        guard([&] { OnMouseDown(event->button(), p.x(), p.y()); });
-}
-
-void TImage::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    if (OnMouseMove)
-        guard([&] { OnMouseMove(p.x(), p.y()); });
-}
-
-void TImage::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(p);
-    if (event->button() == Qt::LeftButton)
-        m_pressed = false;
-    if (click && OnClick)
-        guard([&] { OnClick(); });
-    if (OnMouseUp)
-        guard([&] { OnMouseUp(event->button(), p.x(), p.y()); });
-}
+void TImage::mousePressEvent(QMouseEvent* event) { mousePressed(event); }
+void TImage::mouseMoveEvent(QMouseEvent* event) { mouseMoved(event); }
+void TImage::mouseReleaseEvent(QMouseEvent* event) { mouseReleased(event, rect()); }
 
 void TImage::contextMenuEvent(QContextMenuEvent* event)
 {

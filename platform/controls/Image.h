@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/MouseEvents.h"
 #include "platform/graphics/Picture.h"
 
 #include <QImage>
@@ -18,7 +19,7 @@ namespace plat {
 // control is scaled down that way.
 // Center: the drawn picture is centred; otherwise it starts at the top-left corner.
 // Transparent: pixels of the colour of the picture's bottom-left pixel are left out.
-class TImage : public QWidget {
+class TImage : public QWidget, public MouseEvents {
     Q_OBJECT
 public:
     explicit TImage(QWidget* parent = nullptr, const QString& name = QString());
@@ -47,12 +48,6 @@ public:
     // Where the picture is drawn within the control.
     QRect destRect() const;
 
-    // Event handlers; the owner binds them through the guard.
-    std::function<void()> OnClick;
-    std::function<void(Qt::MouseButton, int, int)> OnMouseDown;
-    std::function<void(int, int)> OnMouseMove;
-    std::function<void(Qt::MouseButton, int, int)> OnMouseUp;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -70,7 +65,6 @@ private:
     bool m_proportional = false;
     bool m_center = false;
     bool m_transparent = false;
-    bool m_pressed = false;
     mutable QImage m_transparentCache; // the picture with its transparent colour left out
 };
 

@@ -76,6 +76,38 @@ private slots:
         QCOMPARE(image.size(), QSize(70, 60));
     }
 
+    void imageMouseEvents()
+    {
+        plat::TImage image(nullptr, QStringLiteral("img"));
+        image.resize(40, 30);
+        QStringList got;
+        image.OnClick = [&] { got << "click"; };
+        image.OnMouseDown = [&](Qt::MouseButton b, int x, int y) {
+            got << QStringLiteral("down %1 %2,%3").arg(b == Qt::LeftButton ? "L" : "R").arg(x).arg(y);
+        };
+        image.OnMouseMove = [&](int x, int y) { got << QStringLiteral("move %1,%2").arg(x).arg(y); };
+        image.OnMouseUp = [&](Qt::MouseButton, int x, int y) { got << QStringLiteral("up %1,%2").arg(x).arg(y); };
+        // A left click inside: the click comes before the mouse-up.
+        QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(5, 6));
+        QCOMPARE(got, QStringList({"down L 5,6", "click", "up 5,6"}));
+        // Released outside the control, or with the right button: no click.
+        got.clear();
+        QTest::mousePress(&image, Qt::LeftButton, {}, QPoint(5, 6));
+        QTest::mouseRelease(&image, Qt::LeftButton, {}, QPoint(50, 6));
+        QTest::mouseClick(&image, Qt::RightButton, {}, QPoint(1, 1));
+        QCOMPARE(got, QStringList({"down L 5,6", "up 50,6", "down R 1,1", "up 1,1"}));
+        // A failing handler is shown and the other events still run.
+        auto dialogs = std::make_unique<plat::ScriptedDialogs>();
+        plat::ScriptedDialogs* shown = dialogs.get();
+        plat::setDialogs(std::move(dialogs));
+        got.clear();
+        image.OnClick = [] { throw std::runtime_error("click failed"); };
+        QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(2, 3));
+        QCOMPARE(shown->errors, QStringList({"click failed"}));
+        QCOMPARE(got, QStringList({"down L 2,3", "up 2,3"}));
+        plat::setDialogs(nullptr);
+    }
+
     void transparentImageLeavesOutTheBottomLeftColour()
     {
         QWidget back;
