@@ -175,10 +175,6 @@ public:
     bool WMDropFiles(const QStringList& files);
 
     // Launchers
-    void mnuEffectsClick();
-    void mnuEffects1Click();
-    void mnuLayerClick();
-    void mnuLayer1Click();
     void mnuSettingsClick();
     void mnuAboutClick();
     void Exit1Click();
@@ -222,6 +218,22 @@ public:
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
     void FormMouseWheelDown();
     void FormMouseWheelUp();
+
+    // Collection editor commands
+    void bindEditorCommands();
+
+    // Picture commands: effects, frame, rotation, undo, copy, external program
+    void bindPictureCommands();
+    void mnuEffectsClick();
+    void mnuEffects1Click();
+    void mnuLayerClick();
+    void mnuLayer1Click();
+
+    // Printing and saving copies
+    void bindPrintSaveCommands();
+
+    // Slide show and audio comments
+    void bindSlideShowCommands();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -285,6 +297,11 @@ extern int ZoomStepY;
 extern bool Dragging;
 extern int LastX;
 extern int LastY;
+
+// Undo record: the slot and strip offset of the picture changed by the last
+// single-picture effect; bitUndo holds that picture as it was before.
+extern int UndoSlot;
+extern int UndoTop;
 
 // Message texts
 extern QString MsgTitle;
