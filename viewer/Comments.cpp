@@ -35,9 +35,9 @@ TfrmComments::TfrmComments(QWidget* parent) : plat::TForm(parent)
 
 void TfrmComments::FormCreate()
 {
-    // 1. The comment font of the settings.
+    // The comment font of the settings.
     plat::applyFont(LabelComments, frmSettings->FontDialog.Font);
-    // 2. The translucency of the settings.
+    // The translucency of the settings.
     SetTranslucency(frmSettings->TranspBar->Position());
 }
 

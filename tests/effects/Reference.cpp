@@ -32,7 +32,7 @@ plat::Bitmap ToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, con
         for (int x = 0; x < input.width(); ++x) {
             int c[3] = {in[3 * x + 2], in[3 * x + 1], in[3 * x]}; // R, G, B
             const int n[3] = {nz ? nz[3 * x + 2] : 0, nz ? nz[3 * x + 1] : 0, nz ? nz[3 * x] : 0};
-            // 1
+            // Posterize or solorize
             if (e.Posterize != 0) {
                 for (int& v : c)
                     v = Mul32(int(std::nearbyint(v / (long double)e.Posterize)), e.Posterize);
@@ -44,20 +44,20 @@ plat::Bitmap ToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, con
             for (int k = 0; k < 3; ++k) {
                 const int v = c[k];
                 int t = 0, l = 0, d = 0;
-                if (e.Contrast != 0) { // 3
+                if (e.Contrast != 0) {
                     t = Mul32(std::abs(127 - v), e.Contrast) / 255;
                     if (v <= 127)
                         t = -t;
                 }
-                if (e.Lightness != 0) // 4
+                if (e.Lightness != 0)
                     l = Mul32(255 - v, e.Lightness) / 255;
-                if (e.Darkness != 0) // 5
+                if (e.Darkness != 0)
                     d = int32_t(0u - uint32_t(Mul32(v, e.Darkness))) / 255;
-                c[k] = ClampToByte(Add32(Add32(Add32(Add32(Add32(n[k], v), t), l), d), e.Brightness)); // 6
-                for (int s = 0; s < e.Splitlight; ++s) // 7
+                c[k] = ClampToByte(Add32(Add32(Add32(Add32(Add32(n[k], v), t), l), d), e.Brightness)); // noise and the sums, clamped
+                for (int s = 0; s < e.Splitlight; ++s)
                     c[k] = SplitLight(c[k]);
             }
-            if (e.GrayScale) { // 8
+            if (e.GrayScale) {
                 const int g = GrayScale(c[0], c[1], c[2]);
                 c[0] = c[1] = c[2] = g;
             } else if (e.Saturation != 0) {
@@ -65,10 +65,10 @@ plat::Bitmap ToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, con
                 for (int& v : c)
                     v = ClampToByte(Add32(Mul32(v - a, Add32(e.Saturation, 255)) / 255, a));
             }
-            if (e.Invert) // 9
+            if (e.Invert)
                 for (int& v : c)
                     v = 255 - v;
-            o[3 * x] = uint8_t(c[2]); // 10
+            o[3 * x] = uint8_t(c[2]);
             o[3 * x + 1] = uint8_t(c[1]);
             o[3 * x + 2] = uint8_t(c[0]);
         }
