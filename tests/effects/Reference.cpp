@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -147,6 +148,25 @@ void AntiAliasRect(plat::Bitmap& bitmap, int left, int top, int right, int botto
                              + bitmap.scanLine(y)[3 * (x - 1) + c] + bitmap.scanLine(y)[3 * (x + 1) + c]) >> 2);
 }
 
+// The halftone palette written out: index = red level * 32 + green level * 4 + blue level.
+const int HalftoneRedGreen[8] = {0, 36, 73, 109, 146, 182, 219, 255};
+const int HalftoneBlue[4] = {0, 85, 170, 255};
+
+int HalftoneNearest(int red, int green, int blue)
+{
+    int best = 0, bestDistance = INT32_MAX;
+    for (int k = 0; k < 256; ++k) {
+        const int dr = red - HalftoneRedGreen[k >> 5], dg = green - HalftoneRedGreen[(k >> 2) & 7],
+                  db = blue - HalftoneBlue[k & 3];
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) { // a tie keeps the lower index
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 void Trace(plat::Bitmap& bitmap, int n)
 {
     const int w = bitmap.width(), h = bitmap.height();
@@ -154,7 +174,7 @@ void Trace(plat::Bitmap& bitmap, int n)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = bitmap.scanLine(y) + 3 * x;
-            q[size_t(y) * w + x] = HalftoneIndex(p[2], p[1], p[0]);
+            q[size_t(y) * w + x] = uint8_t(HalftoneNearest(p[2], p[1], p[0]));
         }
     bool found = false;
     uint8_t remembered = 0;
