@@ -67,6 +67,7 @@ void resetUnit1()
     LastY = 0;
     UndoSlot = 0;
     UndoTop = 0;
+    CurrentExt.clear();
     MsgTitle.clear();
     MsgImage.clear();
     MsgNewCollection.clear();

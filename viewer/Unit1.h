@@ -303,6 +303,9 @@ extern int LastY;
 extern int UndoSlot;
 extern int UndoTop;
 
+// Lower-case extension (with its dot) of the entry last taken by a picture command.
+extern QString CurrentExt;
+
 // Message texts
 extern QString MsgTitle;
 extern QString MsgImage;

@@ -10,9 +10,20 @@ TCheckBox::TCheckBox(QWidget* parent, const QString& name) : QCheckBox(parent)
 {
     setObjectName(name);
     connect(this, &QCheckBox::toggled, this, [this] {
-        if (OnClick)
+        if (!m_settingByCode && OnClick)
             guard(OnClick);
     });
+}
+
+void TCheckBox::setChecked(bool checked)
+{
+    if (checked == isChecked())
+        return;
+    m_settingByCode = true;
+    QCheckBox::setChecked(checked);
+    m_settingByCode = false;
+    if (OnClick)
+        OnClick();
 }
 
 void TCheckBox::setWordWrap(bool wrap)

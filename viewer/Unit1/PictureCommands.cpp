@@ -6,6 +6,8 @@
 #include "platform/controls/Menus.h"
 #include "viewer/Layer.h"
 
+QString CurrentExt;
+
 void TfrmMain::bindPictureCommands()
 {
     mnuEffects->OnClick = [this] { mnuEffectsClick(); };
