@@ -1,6 +1,7 @@
 #include "effects/Effects.h"
 
 #include "effects/OrImage.h"
+#include "effects/ParallelRows.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Hint.h"
 #include "platform/controls/Image.h"
@@ -17,6 +18,7 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/TrackBar.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/PicturePrefetch.h"
 #include "platform/graphics/PictureRewrite.h"
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
@@ -26,6 +28,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 TfrmEffects* frmEffects = nullptr;
 
@@ -344,12 +347,18 @@ void TfrmEffects::ResetControls()
 
 void TfrmEffects::ApplyToAll()
 {
-    // Every entry recomputed with the values held (noise drawn afresh) and rewritten;
-    // a failure stops here, the entries not reached yet untouched.
+    // Every entry recomputed with the values held (noise drawn afresh) and rewritten, one
+    // after another; a failure stops here, the entries not reached yet untouched. The
+    // next files are read and decoded ahead meanwhile: on spare cores, and on a single
+    // core while this thread waits for a file to reach the disk.
+    QStringList paths;
+    for (int i = 1; i <= ImageCount; ++i)
+        paths << EntryPath(i);
+    plat::PicturePrefetch pictures(paths, std::clamp(AllowedCpuCount() - 1, 1, 2));
     for (int i = 1; i <= ImageCount; ++i) {
-        const QString path = EntryPath(i);
+        const QString& path = paths[i - 1];
         CurrentExt = plat::lowerExt(path);
-        ImgPreview->PictureOriginal().loadFromFile(path);
+        ImgPreview->PictureOriginal().setGraphic(pictures.take(i - 1));
         plat::writePicture24(ImgPreview->PictureDisplayed().bitmap(), path);
     }
     // The slots show the rewritten files; the main view shows slot 1.

@@ -494,6 +494,39 @@ private slots:
         });
     }
 
+    // With noise, each picture draws afresh from the one generator: the files written are
+    // the ones a picture control gives when it takes the pictures one after another.
+    void okOnAllEntriesWithNoise()
+    {
+        ViewerRun run;
+        open(run, collection("noisy", {{"n1.jpg", 64, 48}, {"n2.bmp", 50, 40}, {"n3.jpg", 70, 30}, {"n4.jpg", 33, 21}}));
+        QList<QString> copies;
+        for (int i = 1; i <= 4; ++i) {
+            copies << path(QStringLiteral("copy-%1%2").arg(i).arg(plat::lowerExt(EntryPath(i))));
+            QVERIFY(QFile::copy(EntryPath(i), copies.last()));
+        }
+        resetNoiseRandom();
+        withDialog([&] {
+            frmEffects->BrightBar->setPosition(20);
+            frmEffects->NoiseBar->setPosition(30);
+            frmEffects->CheckAll->setChecked(true);
+            QTest::mouseClick(frmEffects->butApply, Qt::LeftButton);
+        });
+        QVERIFY(run.dialogs->errors.isEmpty());
+        // The same steps on a control of its own: entry 1 shown, the two bars, then OK.
+        TOrImage control;
+        plat::Picture first;
+        first.loadFromFile(copies[0]);
+        control.SetPictureOriginal(first);
+        resetNoiseRandom();
+        control.SetPicBrightness(20);
+        control.SetPicColorNoise(30);
+        for (int i = 1; i <= 4; ++i) {
+            control.PictureOriginal().loadFromFile(copies[i - 1]);
+            QCOMPARE(fileBytes(EntryPath(i)), rewritten(control.PictureDisplayed().bitmap(), EntryPath(i), m_dir.path()));
+        }
+    }
+
     // Three entries, five slots: slots 4 and 5 are left alone.
     void okOnAllEntriesWithEmptySlots()
     {

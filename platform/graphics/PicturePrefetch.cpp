@@ -1,0 +1,138 @@
+#include "platform/graphics/PicturePrefetch.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/graphics/Picture.h"
+#include "platform/system/Error.h"
+#include "platform/system/Files.h"
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+bool loadedAhead(const QString& path)
+{
+    const QString ext = lowerExt(path);
+    return ext == QLatin1String(".bmp") || ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg");
+}
+
+// The file as loading it gives it; a JPEG decoded as the picture control would decode it.
+// A JPEG whose pixels cannot be decoded is passed on as it is: the error then comes where
+// the picture is used, as without the prefetch.
+std::unique_ptr<Graphic> load(const QString& path)
+{
+    std::unique_ptr<Graphic> graphic = graphicForExtension(path);
+    graphic->loadFromFile(path);
+    if (auto* jpeg = dynamic_cast<JpegImage*>(graphic.get())) {
+        try {
+            auto decoded = std::make_unique<Bitmap>(JpegImage::decode(jpeg->data()));
+            if (decoded->width() == jpeg->width() && decoded->height() == jpeg->height())
+                return decoded;
+        } catch (const Error&) {
+        }
+    }
+    return graphic;
+}
+
+} // namespace
+
+struct PicturePrefetch::State {
+    struct Slot {
+        bool started = false;
+        bool done = false;
+        std::unique_ptr<Graphic> graphic;
+        std::exception_ptr error;
+    };
+    QStringList paths;
+    std::vector<Slot> files;
+    int threads = 0;
+    int taken = 0; // files handed out so far
+    int next = 0;  // next file for a thread to load
+    bool stopping = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::thread> workers;
+
+    // The next file to load ahead, or -1 when there is none (yet); under the lock.
+    int nextToLoad()
+    {
+        while (next < int(paths.size()) && !loadedAhead(paths[next]))
+            ++next;
+        if (next >= int(paths.size()) || next >= taken + threads)
+            return -1;
+        files[size_t(next)].started = true;
+        return next++;
+    }
+
+    void work()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            int index = -1;
+            changed.wait(lock, [&] { return stopping || (index = nextToLoad()) >= 0 || next >= int(paths.size()); });
+            if (stopping || index < 0)
+                return;
+            const QString path = paths[index];
+            lock.unlock();
+            std::unique_ptr<Graphic> graphic;
+            std::exception_ptr error;
+            try {
+                graphic = load(path);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            Slot& slot = files[size_t(index)];
+            slot.graphic = std::move(graphic);
+            slot.error = error;
+            slot.done = true;
+            changed.notify_all();
+        }
+    }
+};
+
+PicturePrefetch::PicturePrefetch(const QStringList& paths, int threads) : m(std::make_unique<State>())
+{
+    m->paths = paths;
+    m->files.resize(size_t(paths.size()));
+    m->threads = std::max(threads, 0);
+    for (int t = 0; t < m->threads && t < int(paths.size()); ++t)
+        m->workers.emplace_back([this] { m->work(); });
+}
+
+PicturePrefetch::~PicturePrefetch()
+{
+    {
+        std::lock_guard lock(m->mutex);
+        m->stopping = true;
+    }
+    m->changed.notify_all();
+    for (std::thread& worker : m->workers)
+        worker.join();
+}
+
+std::unique_ptr<Graphic> PicturePrefetch::take(int index)
+{
+    std::unique_lock lock(m->mutex);
+    State::Slot& slot = m->files[size_t(index)];
+    m->taken = index + 1;
+    m->changed.notify_all(); // room for one more ahead
+    if (!slot.started) {
+        // Not loaded ahead: loaded here (the threads skip it from now on).
+        slot.started = true;
+        if (m->next == index)
+            ++m->next;
+        lock.unlock();
+        return load(m->paths[index]);
+    }
+    m->changed.wait(lock, [&] { return slot.done; });
+    if (slot.error)
+        std::rethrow_exception(slot.error);
+    return std::move(slot.graphic);
+}
+
+} // namespace plat
