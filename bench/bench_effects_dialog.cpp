@@ -2,6 +2,7 @@
 // picture, from the bar's handler to the recomputed preview, against a plain copy of the
 // picture; (b) OK on all pictures of a collection of 20 JPEGs of 4000 x 3000 with
 // brightness 20, against decoding and encoding the same files with libjpeg alone.
+#include "Photograph.h"
 #include "effects/Effects.h"
 #include "effects/OrImage.h"
 #include "platform/controls/CheckBox.h"
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
@@ -35,23 +35,6 @@ constexpr int Width = 4000;
 constexpr int Height = 3000;
 constexpr int Pictures = 20;
 
-// Photograph-like content: smooth gradients with fine texture, different for each seed.
-Bitmap photograph(uint32_t seed)
-{
-    Bitmap b(Width, Height, plat::PixelFormat::pf24bit);
-    for (int y = 0; y < Height; ++y) {
-        uint8_t* row = b.scanLine(y);
-        for (int x = 0; x < Width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int grain = int(seed >> 28) - 8;
-            const double wave = 40 * std::sin(x / 90.0) * std::cos(y / 70.0);
-            row[3 * x] = uint8_t(std::clamp(int(x * 200 / Width + wave) + grain, 0, 255));
-            row[3 * x + 1] = uint8_t(std::clamp(int(y * 220 / Height - wave) + grain, 0, 255));
-            row[3 * x + 2] = uint8_t(std::clamp(int((x + y) * 255 / (Width + Height)) + grain, 0, 255));
-        }
-    }
-    return b;
-}
 
 // The program started as for a user, the dialog shown (not modally, so the benchmark
 // keeps the control), a collection of 20 JPEG files opened.
@@ -66,7 +49,7 @@ struct Program {
     {
         QByteArray text;
         for (int i = 1; i <= Pictures; ++i) {
-            files.push_back(plat::JpegImage::encode(photograph(uint32_t(i))));
+            files.push_back(plat::JpegImage::encode(photograph(Width, Height, uint32_t(i))));
             plat::writeFileReplacing(picture(i), files.back());
             text += plat::encodeName(picture(i)) + "^c^\r\n";
         }
@@ -99,7 +82,7 @@ Program& program()
 
 const Bitmap& twelveMegapixels()
 {
-    static const Bitmap b = photograph(99);
+    static const Bitmap b = photograph(Width, Height, 99);
     return b;
 }
 

@@ -1,6 +1,7 @@
 // JPEG decode and encode of a 12-megapixel picture, in process and through the
 // djpeg/cjpeg programs of the same library (whose figures include process start-up,
 // file reading and writing; BM_ProcessStartUp measures the start-up alone).
+#include "Photograph.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/JpegImage.h"
 
@@ -18,25 +19,9 @@ namespace {
 constexpr int Width = 4000;
 constexpr int Height = 3000;
 
-// Photograph-like content: smooth gradients with fine texture.
 const plat::Bitmap& picture()
 {
-    static const plat::Bitmap bitmap = [] {
-        plat::Bitmap b(Width, Height);
-        uint32_t seed = 12345;
-        for (int y = 0; y < Height; ++y) {
-            uint8_t* row = b.scanLine(y);
-            for (int x = 0; x < Width; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                const int grain = int(seed >> 28) - 8;
-                const double wave = 40 * std::sin(x / 90.0) * std::cos(y / 70.0);
-                row[3 * x] = uint8_t(std::clamp(int(x * 200 / Width + wave) + grain, 0, 255));
-                row[3 * x + 1] = uint8_t(std::clamp(int(y * 220 / Height - wave) + grain, 0, 255));
-                row[3 * x + 2] = uint8_t(std::clamp(int((x + y) * 255 / (Width + Height)) + grain, 0, 255));
-            }
-        }
-        return b;
-    }();
+    static const plat::Bitmap bitmap = photograph(Width, Height, 12345);
     return bitmap;
 }
 

@@ -24,9 +24,7 @@
 #include "platform/system/Files.h"
 #include "viewer/Unit1.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 
@@ -432,12 +430,7 @@ bool TfrmEffects::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmEffects::showEvent(QShowEvent* event)
 {
-    // Centred on the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen();
     plat::TForm::showEvent(event);
     plat::guard([this] { FormActivate(); });
 }

@@ -9,6 +9,7 @@
 #include "platform/controls/ImageList.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/Place.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/TabControl.h"
@@ -44,16 +45,7 @@ const QString Print = QStringLiteral("Print");
 
 QString g_settingsFileName;
 
-template <class T>
-T* place(QWidget* parent, const char* name, int left, int top, int width = -1, int height = -1)
-{
-    auto* control = new T(parent, QString::fromLatin1(name));
-    if (width < 0)
-        control->move(left, top);
-    else
-        control->setGeometry(left, top, width, height);
-    return control;
-}
+using plat::place;
 
 plat::TLabel* label(QWidget* parent, const char* name, int left, int top, const QString& caption)
 {
@@ -430,11 +422,7 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
 void TfrmSettings::showEvent(QShowEvent* event)
 {
     // Centred on the desktop.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen();
     plat::TForm::showEvent(event);
 }
 

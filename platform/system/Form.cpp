@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace plat {
 
@@ -37,6 +39,15 @@ void TForm::setModalResult(int result)
 void TForm::Close()
 {
     close();
+}
+
+void TForm::centreOnScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -25,6 +25,8 @@ public:
     int modalResult() const { return m_modalResult; }
     // Hides the form; a modal one ends its ShowModal.
     void Close();
+    // Puts the window in the middle of the screen (forms centred when shown).
+    void centreOnScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,33 +3,13 @@
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/TrackBar.h"
+#include "SliderHelpers.h"
 #include "platform/system/Dialogs.h"
 #include "platform/system/Error.h"
 
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QtTest>
 #include <memory>
 #include <stdexcept>
-
-namespace {
-
-QPoint handleCentre(plat::TTrackBar* bar)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.tickPosition = bar->tickPosition();
-    option.tickInterval = bar->tickInterval();
-    option.subControls = QStyle::SC_All;
-    return bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar).center();
-}
-
-} // namespace
 
 class TestChangeNotifications : public QObject {
     Q_OBJECT

@@ -16,10 +16,9 @@
 #include "platform/controls/TabControl.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/TrackBar.h"
+#include "SliderHelpers.h"
 #include "platform/graphics/JpegImage.h"
 
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTimer>
 #include <functional>
 
@@ -67,20 +66,6 @@ Bitmap decoded(const QString& path)
 const Bitmap& displayed() { return frmEffects->ImgPreview->PictureDisplayed().bitmap(); }
 const Bitmap& original() { return frmEffects->ImgPreview->PictureOriginal().bitmap(); }
 
-QPoint handleCentre(plat::TTrackBar* bar)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.tickPosition = bar->tickPosition();
-    option.tickInterval = bar->tickInterval();
-    option.subControls = QStyle::SC_All;
-    return bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar).center();
-}
 
 // Presses the right-arrow key on the bar n times.
 void stepRight(plat::TTrackBar* bar, int n)
