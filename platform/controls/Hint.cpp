@@ -1,4 +1,5 @@
 #include "platform/controls/Hint.h"
+#include "platform/system/DisplayText.h"
 
 #include <QHelpEvent>
 #include <QTextDocument>
@@ -36,8 +37,9 @@ PlainToolTip* plainToolTip()
 
 void setHint(QWidget* control, const QString& hint)
 {
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
+    const QString shown = displayText(hint);
+    control->setToolTip(shown);
+    control->setStatusTip(shown);
     // Installing again moves the filter to the front; it is still installed once.
     control->installEventFilter(plainToolTip());
 }

@@ -1,4 +1,5 @@
 #include "platform/system/Form.h"
+#include "platform/system/DisplayText.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -19,7 +20,7 @@ QString TForm::Caption() const
 
 void TForm::setCaption(const QString& caption)
 {
-    setWindowTitle(caption.isEmpty() ? QString(EmptyCaption) : caption);
+    setWindowTitle(caption.isEmpty() ? QString(EmptyCaption) : displayText(caption));
 }
 
 TForm::~TForm()

@@ -1,14 +1,19 @@
 // The main window and the comment window as a user meets them.
 #include "../viewer/ViewerFixture.h"
 
+#include "platform/controls/Hint.h"
 #include "platform/controls/Label.h"
 #include "viewer/Comments.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextDocument>
 #include <QToolTip>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 class TestUsability : public QObject {
     Q_OBJECT
@@ -106,6 +111,42 @@ private slots:
         for (QChar c : title)
             QCOMPARE(c.category(), QChar::Other_Format);
         frmComments->hide();
+    }
+
+    void windows1252CommentsShowTheirCharacters()
+    {
+        ViewerRun run;
+        const QByteArray comment("Caf\xe9 cr\xe8me \x80 \x81");
+        const QString glr = collection(QStringLiteral("caf\u00e9"), {comment, "ok \xc3\xa9t\xc3\xa9"});
+        open(run, glr);
+        const QString shown = QStringLiteral("Caf\u00e9 cr\u00e8me \u20ac \ufffd");
+        QCOMPARE(frmMain->LabelComent->Caption(), shown);
+        QCOMPARE(plat::hint(frmMain->Img[1]), shown);
+        QCOMPARE(plat::hint(frmMain->Img[2]), QStringLiteral("ok \u00e9t\u00e9"));
+        // The bytes themselves stay as they were read.
+        QCOMPARE(plat::encodeText(EntryComment(1)), comment);
+        frmMain->mnuCommentsClick();
+        QCOMPARE(frmComments->LabelComments->Caption(), shown);
+        frmComments->hide();
+        // A name in UTF-8 shows as UTF-8.
+        QVERIFY(frmMain->windowTitle().endsWith(QStringLiteral("caf\u00e9.glr")));
+    }
+
+    // A folder name of Windows-1252 bytes shows in the title and the status bar.
+    void windows1252TitleAndStatusBar()
+    {
+        ViewerRun run;
+        QDir().mkpath(path(QStringLiteral("raw")));
+        const QString folder = plat::decodeName(plat::encodeName(path(QStringLiteral("raw"))) + "/\xc0\xe9");
+        QVERIFY(::mkdir(plat::encodeName(folder).constData(), 0755) == 0 || errno == EEXIST);
+        const QString picture = folder + QStringLiteral("/p.bmp");
+        writePicture(picture, 10, 10);
+        const QString glr = folder + QStringLiteral("/c.glr");
+        writeBytes(glr, plat::encodeName(picture) + "^x^\r\n");
+        open(run, glr);
+        QCOMPARE(ImageCount, 1);
+        QVERIFY(frmMain->windowTitle().contains(QStringLiteral("/\u00c0\u00e9/c.glr")));
+        QVERIFY(frmMain->StatusBar->panelText(2).endsWith(QStringLiteral("/\u00c0\u00e9/p.bmp")));
     }
 
     void escReachingTheMenuBarGoesToTheForm()
