@@ -231,6 +231,14 @@ public:
 
     // Printing and saving copies
     void bindPrintSaveCommands();
+    void mnuPrintClick();
+    void BMP1Click();
+    void JPG1Click();
+    // Lays the frame overlay over the main view's picture in frmPrintImage and captures
+    // the result as FormImage.
+    void ComposeFramed();
+    // Save as through the given dialog, as BMP or as JPEG.
+    void SaveSelectedAs(plat::TSaveDialog* dialog, bool asJpeg);
 
     // Slide show and audio comments
     void bindSlideShowCommands();
@@ -302,6 +310,9 @@ extern int LastY;
 // single-picture effect; bitUndo holds that picture as it was before.
 extern int UndoSlot;
 extern int UndoTop;
+
+// Lower-case extension, with its dot, of the picture file last rewritten or saved.
+extern QString CurrentExt;
 
 // Message texts
 extern QString MsgTitle;
