@@ -234,6 +234,17 @@ public:
 
     // Slide show and audio comments
     void bindSlideShowCommands();
+    void mnuSlideShowClick();
+    void btnSlideShowClick();
+    void TimerSlideTimer();
+    void btnRecClick();
+    void btnPlayClick();
+    void btnRecDelClick();
+    void mnuRecClick();
+    void mnuPlayClick();
+    void mnurecdelClick();
+    // Enables or disables the commands that a running show takes away.
+    void setShowCommands(bool enabled);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -302,6 +313,9 @@ extern int LastY;
 // single-picture effect; bitUndo holds that picture as it was before.
 extern int UndoSlot;
 extern int UndoTop;
+
+// Audio comments: a recording is in progress.
+extern bool Recording;
 
 // Message texts
 extern QString MsgTitle;
