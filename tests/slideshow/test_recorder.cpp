@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 bool noServerRun() { return qEnvironmentVariableIsSet("LUMERAMA_NO_SOUND_SERVER"); }
@@ -97,6 +100,29 @@ private slots:
         recorder.close();
         QVERIFY(plat::parseWave(readBytes(path), wave));
         QVERIFY2(wave.samples.size() < 8000, qPrintable(QString::number(wave.samples.size())));
+    }
+
+    // A save that fails part-way (the file size limit is reached) leaves the old comment
+    // as it was, not cut short.
+    void failedSaveKeepsTheOldFile()
+    {
+        needServer();
+        const QString path = m_dir.filePath("c.wav");
+        const QByteArray old = plat::waveFile({8000, 1, 8}, QByteArray(1000, char(100)));
+        writeBytes(path, old);
+        plat::WaveRecorder& recorder = plat::waveRecorder();
+        record(recorder, 1200);
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 4000;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        recorder.save(path);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        recorder.close();
+        QCOMPARE(readBytes(path), old);
     }
 
     // No sound input: start, stop and save return at once and write no file.
