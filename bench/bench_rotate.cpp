@@ -56,6 +56,16 @@ void BM_CopyBitmap(benchmark::State& state)
     }
 }
 
+// A new, zeroed bitmap of the turned size: the part of a turn no traversal can save.
+void BM_NewBitmap(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Bitmap out(Height, Width, plat::PixelFormat::pf24bit);
+        benchmark::DoNotOptimize(out.bits());
+        benchmark::ClobberMemory();
+    }
+}
+
 // Each run turns the result of the one before; every run moves the same pixels.
 void BM_Rotate(benchmark::State& state)
 {
@@ -81,6 +91,7 @@ void Setup(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_CopyPixels)->Apply(Setup);
 BENCHMARK(BM_CopyBitmap)->Apply(Setup);
+BENCHMARK(BM_NewBitmap)->Apply(Setup);
 BENCHMARK(BM_Rotate)->Arg(90)->Arg(270)->Apply(Setup);
 
 BENCHMARK_MAIN();
