@@ -24,6 +24,7 @@ int LastY = 0;
 int UndoSlot = 0;
 int UndoTop = 0;
 bool Recording = false;
+QString CurrentExt;
 QString MsgTitle;
 QString MsgImage;
 QString MsgNewCollection;
@@ -69,6 +70,7 @@ void resetUnit1()
     UndoSlot = 0;
     UndoTop = 0;
     Recording = false;
+    CurrentExt.clear();
     MsgTitle.clear();
     MsgImage.clear();
     MsgNewCollection.clear();

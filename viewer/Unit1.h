@@ -228,6 +228,16 @@ public:
     void mnuEffects1Click();
     void mnuLayerClick();
     void mnuLayer1Click();
+    void mnuRotateLeftClick();
+    void RotateLeft2Click();
+    void mnuRotateRightClick();
+    void RotateRight1Click();
+    // Turns the selected picture and rewrites its file; true when the file was read back.
+    bool RotateSelected(double Angle);
+    void mnuUndoClick();
+    void mnuUndo1Click();
+    void mnuCopyClick();
+    void mnuExtClick();
 
     // Printing and saving copies
     void bindPrintSaveCommands();
@@ -316,6 +326,8 @@ extern int UndoTop;
 
 // Audio comments: a recording is in progress.
 extern bool Recording;
+// Lower-case extension, with its dot, of the picture file last rewritten or saved.
+extern QString CurrentExt;
 
 // Message texts
 extern QString MsgTitle;
