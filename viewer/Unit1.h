@@ -326,6 +326,7 @@ extern int UndoTop;
 
 // Audio comments: a recording is in progress.
 extern bool Recording;
+
 // Lower-case extension, with its dot, of the picture file last rewritten or saved.
 extern QString CurrentExt;
 
