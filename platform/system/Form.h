@@ -28,6 +28,12 @@ public:
     // Puts the window in the middle of the screen (forms centred when shown).
     void centreOnScreen();
 
+    // The caption in the title bar. The platform would show the application's name in
+    // place of an empty title, so an empty caption is shown as an invisible character.
+    // Bytes that are no UTF-8 show as their Windows-1252 characters.
+    QString Caption() const;
+    void setCaption(const QString& caption);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -433,7 +433,8 @@ private slots:
             QVERIFY(jpeg);
             QCOMPARE(jpeg->data(), before);
         }
-        kept->saveToFile(seventh);
+        // The main window's Undo writes it back: the file as it was, byte for byte.
+        ViewerRun::click(frmMain->mnuUndo);
         QCOMPARE(fileBytes(seventh), before);
         // Every control is back at 0 for the next showing.
         withDialog([&] {

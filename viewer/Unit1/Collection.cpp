@@ -92,7 +92,7 @@ void TfrmMain::showNoEntry(bool keepTitle)
     mnuUndo1->setEnabled(false);
     ZoomStepX = 0;
     ZoomStepY = 0;
-    setWindowTitle(keepTitle ? MsgTitle + QStringLiteral(" - ") + CollectionFile : MsgTitle);
+    setCaption(keepTitle ? MsgTitle + QStringLiteral(" - ") + CollectionFile : MsgTitle);
 }
 
 void TfrmMain::mnuOpenClick()
@@ -174,7 +174,7 @@ void TfrmMain::mnuOpenClick()
                 Image1->picture() = Img[1]->picture();
             if (ImageCount >= 2)
                 BtnDown->setEnabled(true);
-            setWindowTitle(MsgTitle + QStringLiteral(" - ") + CollectionFile);
+            setCaption(MsgTitle + QStringLiteral(" - ") + CollectionFile);
             showEntryNumber(1);
             AsIs1Click();
         }
