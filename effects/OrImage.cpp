@@ -92,7 +92,14 @@ void TOrImage::OriginalChanged()
     }
     if (auto* bitmap = dynamic_cast<Bitmap*>(graphic)) {
         bitmap->setPixelFormat(PixelFormat::pf24bit);
-        FPictureDisplayed->assign(bitmap);
+        // A displayed bitmap takes the copy into its own rows: no new picture-sized block
+        // to allocate and fault in for every picture.
+        if (auto* shown = dynamic_cast<Bitmap*>(FPictureDisplayed->graphic())) {
+            *shown = *bitmap;
+            FPictureDisplayed->changed();
+        } else {
+            FPictureDisplayed->assign(bitmap);
+        }
         FreeLayers();
         ApplyEffects();
         return;
