@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QMessageBox>
@@ -65,9 +66,29 @@ std::optional<QString> DialogService::saveFile(QWidget* parent, const FileDialog
     return runFileDialog(parent, r, true);
 }
 
-std::optional<QString> DialogService::openPicture(QWidget* parent, const FileDialogRequest& r)
+std::optional<QStringList> DialogService::openPictures(QWidget* parent, const FileDialogRequest& r)
 {
-    return runFileDialog(parent, r, false);
+    QFileDialog dialog(parent, r.title, startPath(r), qtFilter(r.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setSizeGripEnabled(true);
+    // The preview pane: the picture under the cursor, scaled to fit.
+    auto* preview = new QLabel(&dialog);
+    preview->setFixedSize(160, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+        const QPixmap pixmap(path);
+        preview->setPixmap(pixmap.isNull() ? QPixmap()
+                                           : pixmap.scaled(preview->size(), Qt::KeepAspectRatio,
+                                                           Qt::SmoothTransformation));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles();
 }
 
 std::optional<QFont> DialogService::chooseFont(QWidget* parent, const QFont& initial)
@@ -163,6 +184,16 @@ std::optional<DialogService::FontChoice> ScriptedDialogs::chooseFontAndColor(QWi
         fontColorAnswers.pop_front();
     }
     return choice;
+}
+
+std::optional<QStringList> ScriptedDialogs::openPictures(QWidget*, const FileDialogRequest& request)
+{
+    requests.push_back(request);
+    if (pictureAnswers.empty())
+        return std::nullopt;
+    auto answer = pictureAnswers.front();
+    pictureAnswers.pop_front();
+    return answer;
 }
 
 ScriptedDialogs::Answer ScriptedDialogs::next(const FileDialogRequest& request)
