@@ -28,8 +28,11 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            connect(line, &QLineEdit::textEdited, this, [this, line] {
-                emit const_cast<ValueDelegate*>(this)->commitData(line);
+            QAbstractItemModel* model = const_cast<QAbstractItemModel*>(index.model());
+            const QPersistentModelIndex cell(index);
+            connect(line, &QLineEdit::textEdited, line, [model, cell](const QString& text) {
+                if (cell.isValid())
+                    model->setData(cell, text, Qt::EditRole);
             });
         }
         return editor;
