@@ -17,6 +17,7 @@ namespace {
 class ValueDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<void(QWidget*)> onEditorMade;
 
     QString displayText(const QVariant& value, const QLocale&) const override
     {
@@ -35,6 +36,8 @@ public:
                     model->setData(cell, text, Qt::EditRole);
             });
         }
+        if (onEditorMade)
+            onEditorMade(editor);
         return editor;
     }
 };
@@ -62,7 +65,9 @@ TValueListEditor::TValueListEditor(QWidget* parent, const QString& name) : QTabl
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    setItemDelegate(new ValueDelegate(this));
+    auto* delegate = new ValueDelegate(this);
+    delegate->onEditorMade = [this](QWidget* editor) { m_editor = editor; };
+    setItemDelegate(delegate);
     setWordWrap(false);
     Clear();
     connect(this, &QTableWidget::currentCellChanged, this,
@@ -116,9 +121,8 @@ void TValueListEditor::setValues(int row, const QString& value) { setCell(row, 1
 void TValueListEditor::Clear()
 {
     Silent s(m_silent);
-    if (state() == QAbstractItemView::EditingState)
-        closePersistentEditor(currentItem());
-    clearContents();
+    endEdit();
+    setRowCount(0);
     setRowCount(1);
     m_count = 0;
     // The blank row is no entry: nothing in it can be edited.
@@ -134,6 +138,7 @@ void TValueListEditor::Clear()
 int TValueListEditor::InsertRow(const QString& key, const QString& value, bool append)
 {
     Silent s(m_silent);
+    endEdit();
     int row = m_count + 1;
     if (!append && m_count > 0)
         row = m_row;
@@ -162,6 +167,7 @@ void TValueListEditor::DeleteRow(int row)
         return;
     }
     Silent s(m_silent);
+    endEdit();
     removeRow(row - 1);
     --m_count;
     if (m_row > row || m_row > m_count)
@@ -173,11 +179,21 @@ void TValueListEditor::ExchangeRows(int a, int b)
 {
     if (a < 1 || a > m_count || b < 1 || b > m_count || a == b)
         return;
+    endEdit();
     const QString keyA = Keys(a), valueA = Values(a);
     setCell(a, 0, Keys(b));
     setCell(a, 1, Values(b));
     setCell(b, 0, keyA);
     setCell(b, 1, valueA);
+}
+
+void TValueListEditor::endEdit()
+{
+    // What was typed is in the row already; the editor must not write it again into a row
+    // that now holds another entry.
+    if (m_editor && state() == QAbstractItemView::EditingState)
+        closeEditor(m_editor, QAbstractItemDelegate::NoHint);
+    m_editor = nullptr;
 }
 
 void TValueListEditor::setRow(int row)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QTableWidget>
 #include <functional>
 
@@ -49,12 +50,15 @@ private:
     void setCell(int row, int column, const QString& text);
     // Puts the widget's current cell on the value column of the current row.
     void showCurrent();
+    // Closes the cell editor, if one is open, without writing its text again.
+    void endEdit();
     void currentCellMoved(int row);
     void report();
     // A report caused by the user: an error is shown by the top-level handler.
     void userReport();
     int m_count = 0;
     int m_row = 1;
+    QPointer<QWidget> m_editor; // the cell editor last made
     int m_silent = 0; // while above 0, moves of the current cell are the list's own
 };
 

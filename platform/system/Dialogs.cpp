@@ -154,23 +154,24 @@ void setDialogs(std::unique_ptr<DialogService> service)
     current() = service ? std::move(service) : std::make_unique<DialogService>();
 }
 
-std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&)
+namespace {
+
+// The next queued answer; an empty queue answers as a cancelled dialog.
+template <class T>
+std::optional<T> takeAnswer(std::deque<std::optional<T>>& queue)
 {
-    if (fontAnswers.empty())
+    if (queue.empty())
         return std::nullopt;
-    auto answer = fontAnswers.front();
-    fontAnswers.pop_front();
+    std::optional<T> answer = std::move(queue.front());
+    queue.pop_front();
     return answer;
 }
 
-std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&)
-{
-    if (colorAnswers.empty())
-        return std::nullopt;
-    auto answer = colorAnswers.front();
-    colorAnswers.pop_front();
-    return answer;
-}
+} // namespace
+
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&) { return takeAnswer(fontAnswers); }
+
+std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&) { return takeAnswer(colorAnswers); }
 
 std::optional<DialogService::FontChoice> ScriptedDialogs::chooseFontAndColor(QWidget* parent, const QFont& initial,
                                                                             const QColor&)
@@ -189,21 +190,13 @@ std::optional<DialogService::FontChoice> ScriptedDialogs::chooseFontAndColor(QWi
 std::optional<QStringList> ScriptedDialogs::openPictures(QWidget*, const FileDialogRequest& request)
 {
     requests.push_back(request);
-    if (pictureAnswers.empty())
-        return std::nullopt;
-    auto answer = pictureAnswers.front();
-    pictureAnswers.pop_front();
-    return answer;
+    return takeAnswer(pictureAnswers);
 }
 
 ScriptedDialogs::Answer ScriptedDialogs::next(const FileDialogRequest& request)
 {
     requests.push_back(request);
-    if (fileAnswers.empty())
-        return std::nullopt;
-    Answer answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
+    return takeAnswer(fileAnswers);
 }
 
 } // namespace plat

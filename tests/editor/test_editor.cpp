@@ -236,12 +236,19 @@ private slots:
             QCOMPARE(list()->Row(), 2);
             QCOMPARE(previewWidth(), 11);
             QVERIFY(down->isEnabled());
+            // A comment being typed moves with its row; the other row keeps its own.
+            typeComment("Alpha");
+            click(up);
+            QCOMPARE(values(), QStringList({"Alpha", "beta", "gamma"}));
+            click(down);
+            QCOMPARE(values(), QStringList({"beta", "Alpha", "gamma"}));
             click(up);
             click(up);
             QVERIFY(!up->isEnabled());
         });
         // The states stay for the next showing.
         withEditor([] { ViewerRun::click(frmMain->mnuNew); }, [&] {
+            QVERIFY(!frmNewCollection->btnDel->isEnabled()); // the list is empty
             QVERIFY(!frmNewCollection->BtnUp->isEnabled());
             QVERIFY(frmNewCollection->btnDown->isEnabled());
             // Selecting another row changes neither.
