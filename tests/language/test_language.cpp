@@ -10,6 +10,8 @@
 #include "platform/controls/TabControl.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/system/Files.h"
+#include "platform/controls/ValueListEditor.h"
+#include "viewer/NewCollection.h"
 #include "viewer/Unit1.h"
 
 #include <QTemporaryDir>
@@ -48,6 +50,8 @@ private slots:
         QCOMPARE(frmSettings->Label5->Caption(), QStringLiteral("Language:"));
         QCOMPARE(MsgImage, QStringLiteral("Image: "));
         QCOMPARE(MsgAddDelete, QStringLiteral("Add / Delete Image..."));
+        QCOMPARE(frmNewCollection->btnGo->text(), QStringLiteral("&Find"));
+        QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(0)->text(), QStringLiteral("File Name"));
     }
 
     // Any other text names a file; a file that cannot be read gives every key its default.
@@ -80,6 +84,10 @@ private slots:
         QCOMPARE(frmSettings->Caption(), QStringLiteral("Settings..."));
         QCOMPARE(MsgImage, QStringLiteral("Image:"));
         QCOMPARE(MsgAddDelete, QStringLiteral("Add / Delete Image"));
+        QCOMPARE(frmNewCollection->btnGo->text(), QStringLiteral("Find"));
+        QCOMPARE(frmNewCollection->GroupBox1->title(), QStringLiteral("Find"));
+        QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(0)->text(), QStringLiteral("File name"));
+        QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(1)->text(), QStringLiteral("Comment"));
         // Texts outside the table stay as built in.
         QCOMPARE(frmMain->BMP1->Caption(), QStringLiteral("BMP"));
         QCOMPARE(plat::hint(frmMain->BtnUp), QStringLiteral("Key Up or Backspace"));
@@ -99,7 +107,9 @@ private slots:
 
     void keysWithSeveralTargetsAndVerbatimCopies()
     {
-        SettingsRun run(settingsFor(languageFile("2=Neu\r\n26=&Optionen && mehr\r\n91=Dru&cken\r\n78=&Rahmen\r\n")));
+        SettingsRun run(settingsFor(languageFile("2=Neu\r\n26=&Optionen && mehr\r\n91=Dru&cken\r\n78=&Rahmen\r\n72=&Suche\r\n")));
+        QCOMPARE(frmNewCollection->btnGo->text(), QStringLiteral("&Suche"));
+        QCOMPARE(frmNewCollection->GroupBox1->title(), QStringLiteral("&Suche"));
         QCOMPARE(frmMain->mnuNew->Caption(), QStringLiteral("Neu"));
         QCOMPARE(frmMain->mnuNew->Hint(), QStringLiteral("Neu"));
         QCOMPARE(plat::hint(frmMain->ToolButton2), QStringLiteral("Neu"));
