@@ -1,12 +1,19 @@
 #include "platform/system/Dialogs.h"
 
+#include "platform/graphics/Picture.h"
+#include "platform/system/Error.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <functional>
 #include <QMessageBox>
 
 namespace plat {
@@ -39,9 +46,12 @@ QString startPath(const FileDialogRequest& r)
     return r.initialDir.isEmpty() ? r.fileName : r.initialDir + QLatin1Char('/') + r.fileName;
 }
 
-std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r, bool save)
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r, bool save,
+                                     const std::function<void(QFileDialog&)>& extend = {})
 {
     QFileDialog dialog(parent, r.title, startPath(r), qtFilter(r.filter));
+    if (extend)
+        extend(dialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
     QString ext = r.defaultExt;
@@ -51,6 +61,33 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
+}
+
+// The picture of a file fitted into a box of the given size, with a line giving its own
+// size; nothing for a file that is no readable picture.
+void showPicturePreview(QLabel* preview, QLabel* size, const QString& path)
+{
+    preview->clear();
+    size->clear();
+    if (!QFileInfo(path).isFile())
+        return;
+    Picture picture;
+    try {
+        picture.loadFromFile(path);
+    } catch (const Error&) {
+        return;
+    }
+    if (picture.empty())
+        return;
+    const QSize fitted = QSize(picture.width(), picture.height()).scaled(preview->size(), Qt::KeepAspectRatio)
+                             .boundedTo(QSize(picture.width(), picture.height()));
+    QPixmap pixmap(fitted.expandedTo(QSize(1, 1)));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    picture.graphic()->draw(painter, QRect(QPoint(0, 0), pixmap.size()));
+    painter.end();
+    preview->setPixmap(pixmap);
+    size->setText(QStringLiteral("(%1 x %2)").arg(picture.width()).arg(picture.height()));
 }
 
 } // namespace
@@ -67,7 +104,24 @@ std::optional<QString> DialogService::saveFile(QWidget* parent, const FileDialog
 
 std::optional<QString> DialogService::openPicture(QWidget* parent, const FileDialogRequest& r)
 {
-    return runFileDialog(parent, r, false);
+    // Qt's own dialog, so that a preview pane can sit beside the file list.
+    return runFileDialog(parent, r, false, [](QFileDialog& dialog) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+        if (!grid)
+            return;
+        auto* preview = new QLabel(&dialog);
+        preview->setFixedSize(160, 160);
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setFrameShape(QFrame::StyledPanel);
+        auto* size = new QLabel(&dialog);
+        size->setAlignment(Qt::AlignCenter);
+        const int column = grid->columnCount();
+        grid->addWidget(preview, 0, column, 2, 1, Qt::AlignTop);
+        grid->addWidget(size, 2, column);
+        QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                         [preview, size](const QString& path) { showPicturePreview(preview, size, path); });
+    });
 }
 
 std::optional<QFont> DialogService::chooseFont(QWidget* parent, const QFont& initial)
