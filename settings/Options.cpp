@@ -31,12 +31,12 @@
 TfrmSettings* frmSettings = nullptr;
 int PrintScalePercent = 100;
 QString LanguageFile;
+const QString English = QStringLiteral("English");
 
 namespace {
 
 constexpr int VK_RETURN = 13;
 constexpr int VK_ESCAPE = 27;
-const QString English = QStringLiteral("English");
 // Sections of the settings file.
 const QString Settings = QStringLiteral("Settings");
 const QString SlideShow = QStringLiteral("SlideShow");
@@ -294,14 +294,7 @@ void TfrmSettings::FormCreate()
     ExterText->setText(ini.ReadString(Settings, QStringLiteral("Ext"), QString()));
     // Nothing is held open between reads.
     // A language file translates the forms.
-    if (LanguageFile != English)
-        TranslateForms();
-}
-
-void TfrmSettings::TranslateForms()
-{
-    // Hook for the translation by the language file LanguageFile: not built yet, so the
-    // forms keep their English texts.
+    TranslateForms();
 }
 
 void TfrmSettings::FormDestroy()

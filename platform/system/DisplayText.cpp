@@ -12,7 +12,20 @@ constexpr char16_t Cp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
 };
 
+QChar windows1252(unsigned char byte)
+{
+    return QChar(byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : char16_t(byte));
+}
+
 } // namespace
+
+QString fromWindows1252(const QByteArray& bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = windows1252(static_cast<unsigned char>(bytes[i]));
+    return out;
+}
 
 QString displayText(const QString& text)
 {
@@ -27,8 +40,7 @@ QString displayText(const QString& text)
             continue;
         }
         if (u >= 0xDC80 && u <= 0xDCFF) {
-            const int byte = u - 0xDC00;
-            out[i] = QChar(byte < 0xA0 ? Cp1252High[byte - 0x80] : char16_t(byte));
+            out[i] = windows1252(static_cast<unsigned char>(u - 0xDC00));
         } else {
             out[i] = QChar(char16_t(0xFFFD));
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace plat {
@@ -7,5 +8,8 @@ namespace plat {
 // valid UTF-8 are kept in the text as stand-ins (see decodeName); on screen each shows
 // as its Windows-1252 character, the 8-bit code page such collections were written in.
 QString displayText(const QString& text);
+
+// Bytes read as Windows-1252 (its five unassigned bytes as U+FFFD).
+QString fromWindows1252(const QByteArray& bytes);
 
 } // namespace plat

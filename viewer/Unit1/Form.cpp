@@ -1,5 +1,6 @@
 // The main window's creation, layout, menus, tool bar, resizing and the launchers of the other windows.
 #include "viewer/Unit1.h"
+#include "viewer/Unit1/Images.h"
 #include "viewer/Unit1/Slots.h"
 
 #include "effects/Effects.h"
@@ -48,15 +49,6 @@ QPixmap glyph(const char* name)
     return QPixmap(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name)));
 }
 
-// Images of the menu items and tool buttons, by index.
-enum ImageIndex {
-    imNew, imOpen, imAdd, imPrint, imSettings, imSlideShow, imRotateLeft, imRotateRight,
-    imEffects, imFrame, imUndo, imFollow, imView, imHelp, imZoomOut, imZoomIn, imExit, imCopy
-};
-const char* const ImageNames[] = {"new", "open", "add", "print", "settings", "slideshow",
-                                  "rotateleft", "rotateright", "effects", "frame", "undo",
-                                  "follow", "view", "help", "zoomout", "zoomin", "exit", "copy"};
-
 QKeyCombination key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     return QKeyCombination(mods, k);
@@ -65,6 +57,7 @@ const Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
 
 } // namespace
 
+using namespace Unit1Images;
 using namespace Unit1Slots;
 
 // Layout
@@ -356,6 +349,7 @@ void TfrmMain::createMenus()
         {mnuRotateRight, imRotateRight}, {mnuEffects, imEffects}, {mnuLayer, imFrame},
         {mnuUndo, imUndo}, {mnuFollows, imFollow}, {mnuImgView, imView}, {mnuHelp1, imHelp},
         {mnuZoomOut, imZoomOut}, {mnuZoomIn, imZoomIn}, {Exit1, imExit}, {mnuCopy, imCopy},
+        {mnuPlay, imPlay}, {mnuRec, imRecord}, {mnurecdel, imRecDel},
         {mnuZoomOut1, imZoomOut}, {mnuZoomIn1, imZoomIn}, {mnuImgView1, imView},
         {mnuEffects1, imEffects}, {mnuLayer1, imFrame}, {mnuUndo1, imUndo},
         {RotateLeft2, imRotateLeft}, {RotateRight1, imRotateRight}, {AddDeleteimage1, imAdd}};
