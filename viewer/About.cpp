@@ -14,7 +14,7 @@
 TfrmAbout* frmAbout = nullptr;
 
 const QString MakerWebPage = QStringLiteral("https://lumerama.example.org/");
-const QString SupportMailAddress = QStringLiteral("support@lumerama.example.org");
+const QString SupportMailAddress = QStringLiteral("help@lumerama.example.org");
 
 namespace {
 

@@ -120,8 +120,9 @@ void TfrmLayer::createLayout()
 
 void TfrmLayer::FormCreate()
 {
-    // The dialog's texts are translated here from the language file, when one is chosen:
-    // the title, Label1, btnExtern, btnRemove and the thirteen nodes by position.
+    // The translation step goes here, and only it: with a language file chosen, the title
+    // (from the main window's frame command), Label1, btnExtern, btnRemove and the thirteen
+    // nodes of TreeView1 by position. Until it is built the texts stay English.
 }
 
 void TfrmLayer::TreeView1Click()

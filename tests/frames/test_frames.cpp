@@ -10,7 +10,10 @@
 #include "viewer/Layer.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QProcess>
 #include <QtEndian>
 
@@ -371,6 +374,45 @@ private slots:
         QCOMPARE(run.dialogs->errors.size(), 1);
     }
 
+    // The real picture-open dialog shows the highlighted picture and its size beside the list.
+    void pictureDialogPreview()
+    {
+        const QString folder = QFileInfo(frameFile(1)).absolutePath();
+        QString sizeText;
+        QSize shown;
+        QTimer::singleShot(0, [&] {
+            QFileDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())));
+            QAbstractItemView* list = nullptr;
+            for (QAbstractItemView* v : dialog->findChildren<QAbstractItemView*>())
+                if (v->isVisible() && v->objectName() == QLatin1String("treeView"))
+                    list = v;
+            QVERIFY(list);
+            QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 11);
+            for (int row = 0; row < 11; ++row) {
+                const QModelIndex i = list->model()->index(row, 0, list->rootIndex());
+                if (i.data().toString() == QLatin1String("o2.bmp"))
+                    list->setCurrentIndex(i);
+            }
+            for (QLabel* l : dialog->findChildren<QLabel*>()) {
+                if (l->text().startsWith('('))
+                    sizeText = l->text();
+                if (!l->pixmap().isNull())
+                    shown = l->pixmap().size();
+            }
+            dialog->reject();
+        });
+        QTimer::singleShot(10000, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        plat::DialogService real;
+        QVERIFY(!real.openPicture(nullptr, {QString(), QStringLiteral("Bitmaps (BMP)|*.bmp"), QString(), folder,
+                                            QString()}));
+        QCOMPARE(sizeText, QStringLiteral("(400 x 300)"));
+        QCOMPARE(shown, QSize(160, 120));
+    }
+
     // A copy of this program under another name finds the frames beside itself, as
     // the build placed them beside the viewer; without them, the platform's message.
     void framesBesideAnExecutableOfAnyName()
@@ -439,7 +481,7 @@ private slots:
         QTRY_COMPARE(readBytes(log), QByteArray("https://lumerama.example.org/\n"));
         QTest::mouseClick(frmAbout->Label4, Qt::LeftButton);
         QTRY_COMPARE(readBytes(log),
-                     QByteArray("https://lumerama.example.org/\nmailto:support@lumerama.example.org\n"));
+                     QByteArray("https://lumerama.example.org/\nmailto:help@lumerama.example.org\n"));
         // The main window's on-line command opens the same page.
         ViewerRun::click(frmMain->mnuOnline);
         QTRY_COMPARE(readBytes(log).count('\n'), 3);
