@@ -241,6 +241,14 @@ public:
 
     // Printing and saving copies
     void bindPrintSaveCommands();
+    void mnuPrintClick();
+    void BMP1Click();
+    void JPG1Click();
+    // Lays the frame overlay over the main view's picture in frmPrintImage and captures
+    // the result as FormImage.
+    void ComposeFramed();
+    // Save as through the given dialog, as BMP or as JPEG.
+    void SaveSelectedAs(plat::TSaveDialog* dialog, bool asJpeg);
 
     // Slide show and audio comments
     void bindSlideShowCommands();

@@ -58,6 +58,9 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
     dialog.setDefaultSuffix(ext);
+    // A save dialog replaces an existing file without asking.
+    if (save)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
