@@ -113,6 +113,7 @@ void TfrmLayer::createLayout()
 
     OpenDialog1 = new plat::TOpenPictureDialog(this, QStringLiteral("OpenDialog1"));
     OpenDialog1->Filter = QStringLiteral("Bitmaps (BMP)|*.bmp");
+    OpenDialog1->MultiSelect = false;
 
     // The tree is the only control that takes the focus.
     TreeView1->setFocus();

@@ -1,6 +1,7 @@
 #include "platform/controls/FileDialogs.h"
 
 #include "platform/system/Dialogs.h"
+#include "platform/system/Files.h"
 
 namespace plat {
 
@@ -9,24 +10,41 @@ TOpenDialog::TOpenDialog(QObject* parent, const QString& name) : QObject(parent)
     setObjectName(name);
 }
 
-FileDialogRequest TOpenDialog::request() const { return {Title, Filter, DefaultExt, InitialDir, FileName}; }
-
-bool TOpenDialog::take(const std::optional<QString>& chosen)
+bool TOpenDialog::Execute(QWidget* owner)
 {
+    const auto chosen = dialogs().openFile(owner, {Title, Filter, DefaultExt, InitialDir, FileName});
     if (!chosen)
         return false;
     FileName = *chosen;
     return true;
 }
 
-bool TOpenDialog::Execute(QWidget* owner) { return take(dialogs().openFile(owner, request())); }
-
 TSaveDialog::TSaveDialog(QObject* parent, const QString& name) : TOpenDialog(parent, name) {}
 
-bool TSaveDialog::Execute(QWidget* owner) { return take(dialogs().saveFile(owner, request())); }
+bool TSaveDialog::Execute(QWidget* owner)
+{
+    const auto chosen = dialogs().saveFile(owner, {Title, Filter, DefaultExt, InitialDir, FileName});
+    if (!chosen)
+        return false;
+    FileName = *chosen;
+    if (!DefaultExt.isEmpty() && !FileName.isEmpty() && extractFileExt(FileName).isEmpty()) {
+        if (!DefaultExt.startsWith(QLatin1Char('.')))
+            FileName += QLatin1Char('.');
+        FileName += DefaultExt;
+    }
+    return true;
+}
 
 TOpenPictureDialog::TOpenPictureDialog(QObject* parent, const QString& name) : TOpenDialog(parent, name) {}
 
-bool TOpenPictureDialog::Execute(QWidget* owner) { return take(dialogs().openPicture(owner, request())); }
+bool TOpenPictureDialog::Execute(QWidget* owner)
+{
+    const auto chosen = dialogs().openPictures(owner, {Title, Filter, DefaultExt, InitialDir, FileName, MultiSelect});
+    if (!chosen || chosen->isEmpty())
+        return false;
+    Files = *chosen;
+    FileName = Files.first();
+    return true;
+}
 
 } // namespace plat

@@ -1,13 +1,11 @@
 #pragma once
 #include <QObject>
 #include <QString>
-#include <optional>
+#include <QStringList>
 
 class QWidget;
 
 namespace plat {
-
-struct FileDialogRequest;
 
 // File dialogs as components: filter ("Name|*.ext|..."), default extension, file name.
 // Execute asks the dialog service and keeps the chosen name in FileName.
@@ -21,13 +19,9 @@ public:
     QString InitialDir;
     QString Title;
     bool Execute(QWidget* owner);
-
-protected:
-    FileDialogRequest request() const;
-    // Keeps the chosen name; false when the dialog was cancelled.
-    bool take(const std::optional<QString>& chosen);
 };
 
+// A name chosen without an extension gets DefaultExt.
 class TSaveDialog : public TOpenDialog {
     Q_OBJECT
 public:
@@ -35,11 +29,14 @@ public:
     bool Execute(QWidget* owner);
 };
 
-// The open dialog with a preview pane of the highlighted picture.
+// The picture-open dialog: a preview pane and, while MultiSelect is on, multiple
+// selection. Files holds the chosen names in the dialog's order, FileName the first.
 class TOpenPictureDialog : public TOpenDialog {
     Q_OBJECT
 public:
     TOpenPictureDialog(QObject* parent, const QString& name);
+    QStringList Files;
+    bool MultiSelect = true;
     bool Execute(QWidget* owner);
 };
 

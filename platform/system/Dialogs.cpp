@@ -1,19 +1,13 @@
 #include "platform/system/Dialogs.h"
 
-#include "platform/graphics/Picture.h"
-#include "platform/system/Error.h"
-
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <functional>
 #include <QMessageBox>
 
 namespace plat {
@@ -46,12 +40,9 @@ QString startPath(const FileDialogRequest& r)
     return r.initialDir.isEmpty() ? r.fileName : r.initialDir + QLatin1Char('/') + r.fileName;
 }
 
-std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r, bool save,
-                                     const std::function<void(QFileDialog&)>& extend = {})
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r, bool save)
 {
     QFileDialog dialog(parent, r.title, startPath(r), qtFilter(r.filter));
-    if (extend)
-        extend(dialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
     QString ext = r.defaultExt;
@@ -66,33 +57,6 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r
     return dialog.selectedFiles().first();
 }
 
-// The picture of a file fitted into a box of the given size, with a line giving its own
-// size; nothing for a file that is no readable picture.
-void showPicturePreview(QLabel* preview, QLabel* size, const QString& path)
-{
-    preview->clear();
-    size->clear();
-    if (!QFileInfo(path).isFile())
-        return;
-    Picture picture;
-    try {
-        picture.loadFromFile(path);
-    } catch (const Error&) {
-        return;
-    }
-    if (picture.empty())
-        return;
-    const QSize fitted = QSize(picture.width(), picture.height()).scaled(preview->size(), Qt::KeepAspectRatio)
-                             .boundedTo(QSize(picture.width(), picture.height()));
-    QPixmap pixmap(fitted.expandedTo(QSize(1, 1)));
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    picture.graphic()->draw(painter, QRect(QPoint(0, 0), pixmap.size()));
-    painter.end();
-    preview->setPixmap(pixmap);
-    size->setText(QStringLiteral("(%1 x %2)").arg(picture.width()).arg(picture.height()));
-}
-
 } // namespace
 
 std::optional<QString> DialogService::openFile(QWidget* parent, const FileDialogRequest& r)
@@ -105,26 +69,29 @@ std::optional<QString> DialogService::saveFile(QWidget* parent, const FileDialog
     return runFileDialog(parent, r, true);
 }
 
-std::optional<QString> DialogService::openPicture(QWidget* parent, const FileDialogRequest& r)
+std::optional<QStringList> DialogService::openPictures(QWidget* parent, const FileDialogRequest& r)
 {
-    // Qt's own dialog, so that a preview pane can sit beside the file list.
-    return runFileDialog(parent, r, false, [](QFileDialog& dialog) {
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
-        if (!grid)
-            return;
-        auto* preview = new QLabel(&dialog);
-        preview->setFixedSize(160, 160);
-        preview->setAlignment(Qt::AlignCenter);
-        preview->setFrameShape(QFrame::StyledPanel);
-        auto* size = new QLabel(&dialog);
-        size->setAlignment(Qt::AlignCenter);
-        const int column = grid->columnCount();
-        grid->addWidget(preview, 0, column, 2, 1, Qt::AlignTop);
-        grid->addWidget(size, 2, column);
-        QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
-                         [preview, size](const QString& path) { showPicturePreview(preview, size, path); });
+    QFileDialog dialog(parent, r.title, startPath(r), qtFilter(r.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setSizeGripEnabled(true);
+    // The preview pane: the picture under the cursor, scaled to fit.
+    auto* preview = new QLabel(&dialog);
+    preview->setFixedSize(160, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+        const QPixmap pixmap(path);
+        preview->setPixmap(pixmap.isNull() ? QPixmap()
+                                           : pixmap.scaled(preview->size(), Qt::KeepAspectRatio,
+                                                           Qt::SmoothTransformation));
     });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles();
 }
 
 std::optional<QFont> DialogService::chooseFont(QWidget* parent, const QFont& initial)
@@ -190,23 +157,24 @@ void setDialogs(std::unique_ptr<DialogService> service)
     current() = service ? std::move(service) : std::make_unique<DialogService>();
 }
 
-std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&)
+namespace {
+
+// The next queued answer; an empty queue answers as a cancelled dialog.
+template <class T>
+std::optional<T> takeAnswer(std::deque<std::optional<T>>& queue)
 {
-    if (fontAnswers.empty())
+    if (queue.empty())
         return std::nullopt;
-    auto answer = fontAnswers.front();
-    fontAnswers.pop_front();
+    std::optional<T> answer = std::move(queue.front());
+    queue.pop_front();
     return answer;
 }
 
-std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&)
-{
-    if (colorAnswers.empty())
-        return std::nullopt;
-    auto answer = colorAnswers.front();
-    colorAnswers.pop_front();
-    return answer;
-}
+} // namespace
+
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&) { return takeAnswer(fontAnswers); }
+
+std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&) { return takeAnswer(colorAnswers); }
 
 std::optional<DialogService::FontChoice> ScriptedDialogs::chooseFontAndColor(QWidget* parent, const QFont& initial,
                                                                             const QColor&)
@@ -222,14 +190,16 @@ std::optional<DialogService::FontChoice> ScriptedDialogs::chooseFontAndColor(QWi
     return choice;
 }
 
+std::optional<QStringList> ScriptedDialogs::openPictures(QWidget*, const FileDialogRequest& request)
+{
+    requests.push_back(request);
+    return takeAnswer(pictureAnswers);
+}
+
 ScriptedDialogs::Answer ScriptedDialogs::next(const FileDialogRequest& request)
 {
     requests.push_back(request);
-    if (fileAnswers.empty())
-        return std::nullopt;
-    Answer answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
+    return takeAnswer(fileAnswers);
 }
 
 } // namespace plat

@@ -314,10 +314,11 @@ private slots:
         open(run, collection("view", picture));
         const QString file = path("frame.bmp");
         writeBytes(file, frame);
-        run.answer(file);
+        run.dialogs->pictureAnswers.push_back(QStringList{file});
         frameCommand([&] {
             QTest::mouseClick(frmLayer->btnExtern, Qt::LeftButton);
             QCOMPARE(run.dialogs->requests.back().filter, QStringLiteral("Bitmaps (BMP)|*.bmp"));
+            QVERIFY(!run.dialogs->requests.back().multiSelect);
             frmLayer->btnOKClick();
         });
         QVERIFY(run.dialogs->errors.isEmpty());
@@ -358,8 +359,8 @@ private slots:
         ViewerRun run;
         writeBytes(path("notes.txt"), "text");
         writeBytes(path("damaged.bmp"), "BM not really");
-        run.answer(path(name));
-        run.answer(std::nullopt);
+        run.dialogs->pictureAnswers.push_back(QStringList{path(name)});
+        run.dialogs->pictureAnswers.push_back(std::nullopt);
         frameCommand([&] {
             clickNode(5);
             QTest::mouseClick(frmLayer->btnExtern, Qt::LeftButton);
@@ -374,11 +375,10 @@ private slots:
         QCOMPARE(run.dialogs->errors.size(), 1);
     }
 
-    // The real picture-open dialog shows the highlighted picture and its size beside the list.
+    // The real picture-open dialog shows the highlighted picture beside the list.
     void pictureDialogPreview()
     {
         const QString folder = QFileInfo(frameFile(1)).absolutePath();
-        QString sizeText;
         QSize shown;
         QTimer::singleShot(0, [&] {
             QFileDialog* dialog = nullptr;
@@ -394,12 +394,9 @@ private slots:
                 if (i.data().toString() == QLatin1String("o2.bmp"))
                     list->setCurrentIndex(i);
             }
-            for (QLabel* l : dialog->findChildren<QLabel*>()) {
-                if (l->text().startsWith('('))
-                    sizeText = l->text();
+            for (QLabel* l : dialog->findChildren<QLabel*>())
                 if (!l->pixmap().isNull())
                     shown = l->pixmap().size();
-            }
             dialog->reject();
         });
         QTimer::singleShot(10000, [] {
@@ -407,9 +404,8 @@ private slots:
                 w->close();
         });
         plat::DialogService real;
-        QVERIFY(!real.openPicture(nullptr, {QString(), QStringLiteral("Bitmaps (BMP)|*.bmp"), QString(), folder,
-                                            QString()}));
-        QCOMPARE(sizeText, QStringLiteral("(400 x 300)"));
+        QVERIFY(!real.openPictures(nullptr, {QString(), QStringLiteral("Bitmaps (BMP)|*.bmp"), QString(), folder,
+                                             QString()}));
         QCOMPARE(shown, QSize(160, 120));
     }
 
