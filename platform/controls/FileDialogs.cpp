@@ -39,7 +39,7 @@ TOpenPictureDialog::TOpenPictureDialog(QObject* parent, const QString& name) : T
 
 bool TOpenPictureDialog::Execute(QWidget* owner)
 {
-    const auto chosen = dialogs().openPictures(owner, {Title, Filter, DefaultExt, InitialDir, FileName});
+    const auto chosen = dialogs().openPictures(owner, {Title, Filter, DefaultExt, InitialDir, FileName, MultiSelect});
     if (!chosen || chosen->isEmpty())
         return false;
     Files = *chosen;

@@ -29,13 +29,14 @@ public:
     bool Execute(QWidget* owner);
 };
 
-// The picture-open dialog: a preview pane and multiple selection. Files holds the chosen
-// names in the dialog's order, FileName the first.
+// The picture-open dialog: a preview pane and, while MultiSelect is on, multiple
+// selection. Files holds the chosen names in the dialog's order, FileName the first.
 class TOpenPictureDialog : public TOpenDialog {
     Q_OBJECT
 public:
     TOpenPictureDialog(QObject* parent, const QString& name);
     QStringList Files;
+    bool MultiSelect = true;
     bool Execute(QWidget* owner);
 };
 

@@ -74,7 +74,7 @@ std::optional<QStringList> DialogService::openPictures(QWidget* parent, const Fi
     QFileDialog dialog(parent, r.title, startPath(r), qtFilter(r.filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setSizeGripEnabled(true);
     // The preview pane: the picture under the cursor, scaled to fit.
     auto* preview = new QLabel(&dialog);

@@ -20,6 +20,7 @@ struct FileDialogRequest {
     QString defaultExt;
     QString initialDir;
     QString fileName;
+    bool multiSelect = false; // the picture-open dialog: several files may be chosen
 };
 
 // The program's dialogs and message boxes, behind one replaceable service.
@@ -29,8 +30,8 @@ public:
     // Each returns the chosen file name, or nothing when cancelled.
     virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request);
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request);
-    // The picture-open dialog: a preview pane, several files may be chosen; the chosen
-    // names in the dialog's order.
+    // The picture-open dialog: a preview pane, several files may be chosen when the
+    // request allows it; the chosen names in the dialog's order.
     virtual std::optional<QStringList> openPictures(QWidget* parent, const FileDialogRequest& request);
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial);
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial);
