@@ -8,6 +8,8 @@
 #include "platform/graphics/Font.h"
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
+#include "platform/controls/Menus.h"
+#include "settings/Options.h"
 #include "viewer/Unit1.h"
 
 #include <QStyle>
@@ -121,9 +123,25 @@ void TfrmLayer::createLayout()
 
 void TfrmLayer::FormCreate()
 {
-    // The translation step goes here, and only it: with a language file chosen, the title
-    // (from the main window's frame command), Label1, btnExtern, btnRemove and the thirteen
-    // nodes of TreeView1 by position. Until it is built the texts stay English.
+    // With a language file, the dialog's texts come from it: the title from the main
+    // window's (already translated) frame command, then the label, the two buttons and
+    // the thirteen nodes in tree order.
+    if (LanguageFile == English)
+        return;
+    const TLanguageFile file(LanguageFile);
+    auto text = [&file](int key, const char* def) { return file.Text(key, QString::fromUtf8(def)); };
+    setCaption(frmMain->mnuLayer->Caption());
+    Label1->setCaption(text(79, "Select image:"));
+    btnExtern->setText(text(80, "Load image..."));
+    btnRemove->setText(text(81, "Remove frame"));
+    const struct {
+        int key;
+        const char* def;
+    } nodes[] = {{82, "Frames"}, {83, "Wooden 1"}, {84, "Wooden 2"}, {85, "Wooden 3"}, {86, "3D"},
+                 {87, "New Year"}, {100, "Stone"}, {88, "Others"}, {89, "Snow"}, {90, "Prison"},
+                 {96, "Flowers"}, {107, "Sun"}, {108, "Water"}};
+    for (int i = 0; i < int(std::size(nodes)); ++i)
+        TreeView1->setNodeText(i, text(nodes[i].key, nodes[i].def));
 }
 
 void TfrmLayer::TreeView1Click()

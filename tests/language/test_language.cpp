@@ -11,6 +11,10 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/system/Files.h"
 #include "platform/controls/ValueListEditor.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/TreeView.h"
+#include "platform/graphics/Picture.h"
+#include "viewer/Layer.h"
 #include "viewer/NewCollection.h"
 #include "viewer/Unit1.h"
 
@@ -148,6 +152,46 @@ private slots:
         plat::deleteFile(file);
     }
 
+    // The frame dialog translates itself, its title from the translated frame command.
+    void frameDialog_data()
+    {
+        QTest::addColumn<QByteArray>("translation");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("node1");
+        QTest::addColumn<QString>("node7");
+        QTest::newRow("defaults") << QByteArray() << "Add a frame..." << "Wooden 1" << "Others";
+        QTest::newRow("file") << QByteArray("78=&Rahmen && mehr\r\n83=Holz\r\n88=\r\n79=Bild:\r\n")
+                              << "&Rahmen && mehr" << "Holz" << "";
+    }
+
+    void frameDialog()
+    {
+        QFETCH(QByteArray, translation);
+        QFETCH(QString, title);
+        QFETCH(QString, node1);
+        QFETCH(QString, node7);
+        SettingsRun run(settingsFor(languageFile(translation)));
+        QCOMPARE(frmLayer->Caption(), title);
+        QCOMPARE(frmLayer->TreeView1->nodeText(1), node1);
+        QCOMPARE(frmLayer->TreeView1->nodeText(7), node7);
+        QCOMPARE(frmLayer->TreeView1->nodeText(6), QStringLiteral("Stone"));
+        // A translated node still loads the file of its position.
+        frmLayer->TreeView1->setSelectedIndex(1);
+        frmLayer->TreeView1Click();
+        QVERIFY(run.dialogs->errors.isEmpty());
+        plat::Picture expected;
+        expected.loadFromFile(plat::programDir() + QStringLiteral("/Frames/f1.bmp"));
+        QCOMPARE(frmLayer->imgLayer->picture().width(), expected.width());
+        QVERIFY(frmLayer->imgLayer->picture().bitmap() == expected.bitmap());
+    }
+
+    void frameDialogInEnglish()
+    {
+        SettingsRun run(settingsFor(QStringLiteral("English")));
+        QCOMPARE(frmLayer->Caption(), QStringLiteral("Add a frame"));
+        QCOMPARE(frmLayer->TreeView1->nodeText(7), QStringLiteral("Other"));
+    }
+
     // Our German file translates every key of the table.
     void germanFileTranslatesEveryKey()
     {
@@ -158,6 +202,9 @@ private slots:
         QCOMPARE(frmSettings->chkSaveImg->text(), QStringLiteral("Bilder mit Rahmen speichern"));
         QCOMPARE(MsgImage, QStringLiteral("Bild:"));
         QCOMPARE(MsgPressOK, QStringLiteral("OK dr\u00fccken, wenn das externe Programm beendet ist"));
+        QCOMPARE(frmLayer->Caption(), QStringLiteral("Rahmen hinzuf\u00fcgen..."));
+        QCOMPARE(frmLayer->TreeView1->nodeText(12), QStringLiteral("Wasser"));
+        QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(1)->text(), QStringLiteral("Kommentar"));
     }
 };
 
