@@ -24,7 +24,6 @@
 #include "platform/system/Files.h"
 #include "viewer/Unit1.h"
 
-#include <QKeyEvent>
 #include <QStyle>
 #include <algorithm>
 
@@ -91,11 +90,11 @@ TfrmEffects::TfrmEffects(QWidget* parent) : plat::TForm(parent)
     setWindowTitle(QStringLiteral("Image Effects..."));
     setFixedSize(481, 358);
     setFont(plat::toQFont(plat::TFont{QStringLiteral("MS Sans Serif"), -11}));
+    setScreenCenter(true);
     createLayout();
-    // Key preview: the form sees every key of its controls first.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    // Key preview: the form sees every key of its controls first and passes it on.
+    OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
+    setKeyPreview(true);
 }
 
 void TfrmEffects::createLayout()
@@ -414,23 +413,8 @@ void TfrmEffects::FormKeyDown(int key, Qt::KeyboardModifiers)
         btnCloseClick();
 }
 
-bool TfrmEffects::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        const int key = plat::virtualKeyCode(keyEvent);
-        if (key == VK_RETURN || key == VK_ESCAPE) {
-            // Taken here: the dialog has closed (or shown an error) once the handler returns.
-            plat::guard([&] { FormKeyDown(key, keyEvent->modifiers()); });
-            return true;
-        }
-    }
-    return plat::TForm::eventFilter(watched, event);
-}
-
 void TfrmEffects::showEvent(QShowEvent* event)
 {
-    centreOnScreen();
     plat::TForm::showEvent(event);
     plat::guard([this] { FormActivate(); });
 }

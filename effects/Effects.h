@@ -101,7 +101,6 @@ public:
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

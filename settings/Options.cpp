@@ -415,7 +415,11 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
 void TfrmSettings::showEvent(QShowEvent* event)
 {
     // Centred on the desktop.
-    centreOnScreen();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
     plat::TForm::showEvent(event);
 }
 

@@ -221,6 +221,9 @@ public:
 
     // Collection editor commands
     void bindEditorCommands();
+    void mnuNewClick();
+    void mnuAddClick();
+    void AddDeleteimage1Click();
 
     // Picture commands: effects, frame, rotation, undo, copy, external program
     void bindPictureCommands();

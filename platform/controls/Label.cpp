@@ -1,6 +1,8 @@
 #include "platform/controls/Label.h"
 #include "platform/system/DisplayText.h"
 
+#include <QMouseEvent>
+
 namespace plat {
 
 TLabel::TLabel(QWidget* parent, const QString& name) : QLabel(parent)
@@ -11,5 +13,29 @@ TLabel::TLabel(QWidget* parent, const QString& name) : QLabel(parent)
 }
 
 void TLabel::setCaption(const QString& caption) { setText(displayText(caption)); }
+
+void TLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (handlesMouse())
+        mousePressed(event);
+    else
+        QLabel::mousePressEvent(event);
+}
+
+void TLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    if (handlesMouse())
+        mouseMoved(event);
+    else
+        QLabel::mouseMoveEvent(event);
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (handlesMouse())
+        mouseReleased(event, rect());
+    else
+        QLabel::mouseReleaseEvent(event);
+}
 
 } // namespace plat

@@ -1,17 +1,29 @@
 #pragma once
+#include "platform/controls/MouseEvents.h"
+
 #include <QLabel>
 
 namespace plat {
 
 // A line of plain text; its caption is shown as written (bytes that are no UTF-8 as
 // their Windows-1252 characters).
-class TLabel : public QLabel {
+// A label with mouse handlers takes the mouse; without any, the mouse goes on to what
+// lies beneath.
+class TLabel : public QLabel, public MouseEvents {
     Q_OBJECT
 public:
     explicit TLabel(QWidget* parent = nullptr, const QString& name = QString());
 
     QString Caption() const { return text(); }
     void setCaption(const QString& caption);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool handlesMouse() const { return OnClick || OnMouseDown || OnMouseMove || OnMouseUp; }
 };
 
 } // namespace plat

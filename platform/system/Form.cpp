@@ -1,9 +1,13 @@
 #include "platform/system/Form.h"
 #include "platform/system/DisplayText.h"
 
+#include "platform/controls/Menus.h"
+#include "platform/system/Application.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace plat {
@@ -57,20 +61,74 @@ void TForm::Close()
     close();
 }
 
-void TForm::centreOnScreen()
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-}
-
 void TForm::closeEvent(QCloseEvent* event)
 {
     if (m_loop)
         m_loop->quit();
     QWidget::closeEvent(event);
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    if (m_screenCenter) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm::setKeyPreview(bool on)
+{
+    m_keyPreview = on;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (on)
+            child->installEventFilter(this);
+        else
+            child->removeEventFilter(this);
+    }
+}
+
+bool TForm::runKeyDown(QKeyEvent* event)
+{
+    int key = virtualKeyCode(event);
+    if (!OnKeyDown || key == 0)
+        return false;
+    guard([&] { OnKeyDown(key, event->modifiers()); });
+    return key == 0;
+}
+
+// Without key preview, or when no control has the focus, the form's handler sees the
+// keys that reach the form itself.
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool previewed = m_keyPreview && m_previewedEvent == event;
+    if (!previewed && runKeyDown(event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_keyPreview && event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* previous = qobject_cast<QWidget*>(m_previewedAt);
+        const bool passedOn = event == m_previewedEvent && widget && previous && widget->isAncestorOf(previous);
+        if (!passedOn) {
+            m_previewedEvent = event;
+            m_previewedAt = watched;
+            if (runKeyDown(static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        m_previewedEvent = nullptr;
+        m_previewedAt = nullptr;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace plat

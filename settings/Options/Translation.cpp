@@ -12,6 +12,8 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/system/DisplayText.h"
 #include "platform/system/Files.h"
+#include "platform/controls/ValueListEditor.h"
+#include "viewer/NewCollection.h"
 #include "viewer/Unit1.h"
 
 #include <QStringDecoder>
@@ -118,6 +120,13 @@ void TfrmSettings::TranslateForms()
 
     MsgNewCollection = text(50, "Create New Collection...");
 
+    TfrmNewCollection* editor = frmNewCollection;
+    editor->btnClose->setText(text(52, "Close"));
+    editor->btnDel->setText(text(53, "&Delete"));
+    editor->btnAdd->setText(text(54, "&Add..."));
+    const QString fileName = text(55, "File name");
+    editor->ValueListEditor1->setTitleCaptions(fileName, text(56, "Comment"));
+
     // The settings dialog's title is the caption of its menu item.
     setCaption(m->mnuSettings->Caption());
     TabControl1->setTabText(0, text(57, "Main"));
@@ -135,6 +144,9 @@ void TfrmSettings::TranslateForms()
 
     MsgImage = text(70, "Image:");
     MsgMinOneImage = text(71, "Collection must contains as minimum one image");
+    // The find group box takes the caption of its button.
+    editor->btnGo->setText(text(72, "Find"));
+    editor->GroupBox1->setTitle(editor->btnGo->text());
     MsgRestart = text(73, "You need to restart program to apply language change");
     MsgAddDelete = text(74, "Add / Delete Image");
     menu(75, "Zoom In", {m->mnuZoomIn, m->mnuZoomIn1});

@@ -10,6 +10,12 @@
 #include "platform/controls/TabControl.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/system/Files.h"
+#include "platform/controls/ValueListEditor.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/TreeView.h"
+#include "platform/graphics/Picture.h"
+#include "viewer/Layer.h"
+#include "viewer/NewCollection.h"
 #include "viewer/Unit1.h"
 
 #include <QTemporaryDir>
@@ -48,6 +54,8 @@ private slots:
         QCOMPARE(frmSettings->Label5->Caption(), QStringLiteral("Language:"));
         QCOMPARE(MsgImage, QStringLiteral("Image: "));
         QCOMPARE(MsgAddDelete, QStringLiteral("Add / Delete Image..."));
+        QCOMPARE(frmNewCollection->btnGo->text(), QStringLiteral("&Find"));
+        QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(0)->text(), QStringLiteral("File Name"));
     }
 
     // Any other text names a file; a file that cannot be read gives every key its default.
@@ -80,6 +88,10 @@ private slots:
         QCOMPARE(frmSettings->Caption(), QStringLiteral("Settings..."));
         QCOMPARE(MsgImage, QStringLiteral("Image:"));
         QCOMPARE(MsgAddDelete, QStringLiteral("Add / Delete Image"));
+        QCOMPARE(frmNewCollection->btnGo->text(), QStringLiteral("Find"));
+        QCOMPARE(frmNewCollection->GroupBox1->title(), QStringLiteral("Find"));
+        QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(0)->text(), QStringLiteral("File name"));
+        QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(1)->text(), QStringLiteral("Comment"));
         // Texts outside the table stay as built in.
         QCOMPARE(frmMain->BMP1->Caption(), QStringLiteral("BMP"));
         QCOMPARE(plat::hint(frmMain->BtnUp), QStringLiteral("Key Up or Backspace"));
@@ -99,7 +111,9 @@ private slots:
 
     void keysWithSeveralTargetsAndVerbatimCopies()
     {
-        SettingsRun run(settingsFor(languageFile("2=Neu\r\n26=&Optionen && mehr\r\n91=Dru&cken\r\n78=&Rahmen\r\n")));
+        SettingsRun run(settingsFor(languageFile("2=Neu\r\n26=&Optionen && mehr\r\n91=Dru&cken\r\n78=&Rahmen\r\n72=&Suche\r\n")));
+        QCOMPARE(frmNewCollection->btnGo->text(), QStringLiteral("&Suche"));
+        QCOMPARE(frmNewCollection->GroupBox1->title(), QStringLiteral("&Suche"));
         QCOMPARE(frmMain->mnuNew->Caption(), QStringLiteral("Neu"));
         QCOMPARE(frmMain->mnuNew->Hint(), QStringLiteral("Neu"));
         QCOMPARE(plat::hint(frmMain->ToolButton2), QStringLiteral("Neu"));
@@ -138,6 +152,46 @@ private slots:
         plat::deleteFile(file);
     }
 
+    // The frame dialog translates itself, its title from the translated frame command.
+    void frameDialog_data()
+    {
+        QTest::addColumn<QByteArray>("translation");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("node1");
+        QTest::addColumn<QString>("node7");
+        QTest::newRow("defaults") << QByteArray() << "Add a frame..." << "Wooden 1" << "Others";
+        QTest::newRow("file") << QByteArray("78=&Rahmen && mehr\r\n83=Holz\r\n88=\r\n79=Bild:\r\n")
+                              << "&Rahmen && mehr" << "Holz" << "";
+    }
+
+    void frameDialog()
+    {
+        QFETCH(QByteArray, translation);
+        QFETCH(QString, title);
+        QFETCH(QString, node1);
+        QFETCH(QString, node7);
+        SettingsRun run(settingsFor(languageFile(translation)));
+        QCOMPARE(frmLayer->Caption(), title);
+        QCOMPARE(frmLayer->TreeView1->nodeText(1), node1);
+        QCOMPARE(frmLayer->TreeView1->nodeText(7), node7);
+        QCOMPARE(frmLayer->TreeView1->nodeText(6), QStringLiteral("Stone"));
+        // A translated node still loads the file of its position.
+        frmLayer->TreeView1->setSelectedIndex(1);
+        frmLayer->TreeView1Click();
+        QVERIFY(run.dialogs->errors.isEmpty());
+        plat::Picture expected;
+        expected.loadFromFile(plat::programDir() + QStringLiteral("/Frames/f1.bmp"));
+        QCOMPARE(frmLayer->imgLayer->picture().width(), expected.width());
+        QVERIFY(frmLayer->imgLayer->picture().bitmap() == expected.bitmap());
+    }
+
+    void frameDialogInEnglish()
+    {
+        SettingsRun run(settingsFor(QStringLiteral("English")));
+        QCOMPARE(frmLayer->Caption(), QStringLiteral("Add a frame"));
+        QCOMPARE(frmLayer->TreeView1->nodeText(7), QStringLiteral("Other"));
+    }
+
     // Our German file translates every key of the table.
     void germanFileTranslatesEveryKey()
     {
@@ -148,6 +202,9 @@ private slots:
         QCOMPARE(frmSettings->chkSaveImg->text(), QStringLiteral("Bilder mit Rahmen speichern"));
         QCOMPARE(MsgImage, QStringLiteral("Bild:"));
         QCOMPARE(MsgPressOK, QStringLiteral("OK dr\u00fccken, wenn das externe Programm beendet ist"));
+        QCOMPARE(frmLayer->Caption(), QStringLiteral("Rahmen hinzuf\u00fcgen..."));
+        QCOMPARE(frmLayer->TreeView1->nodeText(12), QStringLiteral("Wasser"));
+        QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(1)->text(), QStringLiteral("Kommentar"));
     }
 };
 

@@ -83,7 +83,8 @@ private slots:
         showFrame(path("frame.bmp"));
         setSaveWithFrame(withFrame);
         const plat::Bitmap picture = shownPicture();
-        const QString out = path(QStringLiteral("copy-%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        const QString out = path(QStringLiteral("copy-%1").arg(QTest::currentDataTag()).replace(' ', '_')
+                                 + (asJpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp")));
         run.answer(out);
         ViewerRun::click(asJpeg ? frmMain->JPG1 : frmMain->BMP1);
         QVERIFY2(run.dialogs->errors.isEmpty(), qPrintable(run.dialogs->errors.join('\n')));

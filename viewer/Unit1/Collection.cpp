@@ -235,6 +235,43 @@ void TfrmMain::dropEvent(QDropEvent* event)
     plat::guard([this, files] { WMDropFiles(files); });
 }
 
+// ---------------------------------------------------------------------------------------
+// Collection editor commands
+
 void TfrmMain::bindEditorCommands()
 {
+    mnuNew->OnClick = [this] { mnuNewClick(); };
+    mnuAdd->OnClick = [this] { mnuAddClick(); };
+    AddDeleteimage1->OnClick = [this] { AddDeleteimage1Click(); };
 }
+
+void TfrmMain::mnuNewClick()
+{
+    // The open collection is not written back: the list may hold rows never confirmed.
+    frmNewCollection->setCaption(MsgNewCollection);
+    NewCollectionMode = true;
+    frmNewCollection->ImgPreview->picture().clear();
+    frmNewCollection->ValueListEditor1->Clear();
+    frmNewCollection->ShowModal();
+}
+
+void TfrmMain::mnuAddClick()
+{
+    plat::TValueListEditor* list = frmNewCollection->ValueListEditor1;
+    list->Clear();
+    frmNewCollection->setCaption(MsgAddDelete);
+    for (int i = 1; i <= ImageCount; ++i)
+        list->InsertRow(EntryPath(i), EntryComment(i), true);
+    NewCollectionMode = false;
+    if (!list->Keys(1).isEmpty()) {
+        frmNewCollection->btnDel->setEnabled(true);
+        frmNewCollection->previewRow(1);
+        // Read again, so the list holds the collection as its file holds it now, and the
+        // window is back at the first entry.
+        SkipOpenDialog = true;
+        mnuOpenClick();
+    }
+    frmNewCollection->ShowModal();
+}
+
+void TfrmMain::AddDeleteimage1Click() { mnuAddClick(); }

@@ -37,8 +37,6 @@ static void initResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
 
-const QString OnlineAddress = QStringLiteral("https://lumerama.example.org/");
-
 // Outer size = client area + these allowances: borders 4 on each side, caption 19 and
 // menu bar 19 for the sizeable window; only the menu bar without a border.
 constexpr int SizeableExtraWidth = 8;
@@ -647,7 +645,7 @@ void TfrmMain::Exit1Click() { Close(); }
 
 void TfrmMain::mnuHelp1Click() { plat::showHelpContents(plat::Application::instance().HelpFile); }
 
-void TfrmMain::mnuOnlineClick() { plat::shellOpen(OnlineAddress); }
+void TfrmMain::mnuOnlineClick() { plat::shellOpen(MakerWebPage); }
 
 void TfrmMain::setCommentWindowText(const QString& text)
 {
