@@ -17,6 +17,7 @@
 #include "platform/controls/StatusBar.h"
 #include "platform/controls/Timer.h"
 #include "platform/controls/ToolBar.h"
+#include "platform/graphics/Font.h"
 #include "platform/system/Application.h"
 #include "platform/system/HelpViewer.h"
 #include "platform/system/Shell.h"
@@ -67,9 +68,7 @@ TfrmMain::TfrmMain(QWidget* parent) : plat::TForm(parent)
     initResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Gavrel Lumerama 2007"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(plat::toQFont(plat::TFont{QStringLiteral("MS Sans Serif"), -11}));
     setFocusPolicy(Qt::StrongFocus);
     setWindowIcon(QIcon(glyph("lumerama")));
 
@@ -169,9 +168,7 @@ void TfrmMain::createLayout()
 
     LabelComent = new plat::TLabel(Client, QStringLiteral("LabelComent"));
     LabelComent->setAlignment(Qt::AlignCenter);
-    QFont commentFont(QStringLiteral("Verdana"));
-    commentFont.setPixelSize(13);
-    LabelComent->setFont(commentFont);
+    LabelComent->setFont(plat::toQFont(plat::TFont{QStringLiteral("Verdana"), -13}));
 
     StatusBar = new plat::TStatusBar(Client, QStringLiteral("StatusBar"));
     StatusBar->addPanel(163);
