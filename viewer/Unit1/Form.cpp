@@ -581,7 +581,7 @@ void TfrmMain::FormCreate()
     mnuImage->setEnabled(false);
     // 6.
     Panel1->resize(Panel1->width(), outerHeight() - 130);
-    SlotCount = std::min(SlotTable, std::max(0, Panel1->height() / 130));
+    SlotCount = std::min(SlotTable, std::max(MinSlotCount, Panel1->height() / 130));
     // 7.
     for (int k = 1; k <= SlotCount; ++k)
         Img[size_t(k)] = createSlot(k);
@@ -612,7 +612,7 @@ void TfrmMain::FormResize()
     }
     // 6.
     FOldSlotCount = SlotCount;
-    SlotCount = std::min(SlotTable, Panel1->height() / 130);
+    SlotCount = std::min(SlotTable, std::max(MinSlotCount, Panel1->height() / 130));
     // 7.
     for (int k = FOldSlotCount + 1; k <= SlotCount; ++k)
         Img[size_t(k)] = createSlot(k);
