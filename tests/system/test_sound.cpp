@@ -76,7 +76,8 @@ private slots:
         QTemporaryDir dir;
         QFile junk(dir.path() + "/junk.wav");
         QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 24);
+        static const char header[] = "RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff\0\0\0\0";
+        junk.write(header, sizeof header - 1);
         junk.close();
         plat::SoundPlayer& player = plat::soundPlayer();
         player.play(dir.path() + "/missing.wav");
