@@ -143,8 +143,10 @@ private slots:
     // Out of memory, the message names the picture that could not be loaded.
     void outOfMemoryNamesThePicture()
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
         QSKIP("an address-space limit cannot be set under the address sanitizer");
+#endif
 #endif
         QTemporaryDir dir;
         const QString path = dir.filePath("wide.bmp");
