@@ -39,6 +39,16 @@ QStringList entries(const QString& folder)
 
 const QByteArray Old = "[Settings]\nScale=100\n";
 
+// A settings file of the user in a root-owned folder the user may enter but not write.
+QString settingsOf(const OtherUser& user, const QTemporaryDir& dir)
+{
+    ::chmod(native(dir.path()).constData(), 0755);
+    const QString path = dir.filePath("lumerama.ini");
+    writeBytes(path, Old);
+    ::lchown(native(path).constData(), user.uid, user.gid);
+    return path;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Writer)
@@ -152,10 +162,7 @@ private slots:
     {
         REQUIRE_OTHER_USER(user);
         QTemporaryDir dir;
-        ::chmod(native(dir.path()).constData(), 0755);
-        const QString path = dir.filePath("lumerama.ini");
-        writeBytes(path, Old);
-        giveTo(path, user);
+        const QString path = settingsOf(user, dir);
         const ino_t inode = statOf(path).st_ino;
         const int rc = inChild([&] {
             plat::TIniFile ini(path);
@@ -174,10 +181,7 @@ private slots:
     {
         REQUIRE_OTHER_USER(user);
         QTemporaryDir dir;
-        ::chmod(native(dir.path()).constData(), 0755);
-        const QString path = dir.filePath("lumerama.ini");
-        writeBytes(path, Old);
-        giveTo(path, user);
+        const QString path = settingsOf(user, dir);
         const int rc = inChild([&] {
             const rlimit limit{4096, 4096};
             ::setrlimit(RLIMIT_FSIZE, &limit);
