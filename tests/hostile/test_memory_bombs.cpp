@@ -5,6 +5,8 @@
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/JpegImage.h"
 #include "platform/graphics/Picture.h"
+#include "platform/system/Application.h"
+#include "platform/system/Dialogs.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -169,6 +171,18 @@ private slots:
             return message == "Not enough memory to load \"" + path + "\"" ? 0 : 1;
         });
         QCOMPARE(rc, 0);
+    }
+
+    // Out of memory anywhere else, the box says so in words.
+    void outOfMemoryElsewhereIsSaidInWords()
+    {
+        auto scripted = std::make_unique<plat::ScriptedDialogs>();
+        plat::ScriptedDialogs* dialogs = scripted.get();
+        plat::setDialogs(std::move(scripted));
+        plat::guard([] { throw std::bad_alloc(); });
+        const QStringList errors = dialogs->errors;
+        plat::setDialogs(nullptr);
+        QCOMPARE(errors, QStringList{"Not enough memory to complete the command"});
     }
 
     // Bitmaps without a column: nothing to copy, and no copy from nowhere.
