@@ -285,6 +285,13 @@ void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed)
     const int dirFd = ::open(at.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         fail();
+    // From here on the folder is fixed; what is in it must still be what was checked.
+    struct stat now;
+    const bool there = ::fstatat(dirFd, at.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (there != at.exists || (there && (now.st_dev != at.st.st_dev || now.st_ino != at.st.st_ino))) {
+        ::close(dirFd);
+        fail();
+    }
     Outcome outcome = replaceAtomically(dirFd, at, data);
     if (outcome == Outcome::NeedsInPlace && inPlaceAllowed && at.exists)
         outcome = writeInPlace(dirFd, at, data) ? Outcome::Written : Outcome::Refused;
