@@ -48,7 +48,8 @@ inline int GrayFast(int r, int g, int b)
     return GrayExact(r, g, b);
 }
 
-// Steps 1 to 5 and the constant part of step 6 for one channel value after step 1.
+// The sum of contrast, lightness, darkness and brightness for one channel value after
+// posterize or solorize: everything before the noise is added.
 int32_t ChannelSum(int32_t c, const ToneEffects& e)
 {
     int32_t t = 0, l = 0, d = 0;
@@ -65,10 +66,10 @@ int32_t ChannelSum(int32_t c, const ToneEffects& e)
 }
 
 struct ChainTables {
-    int32_t sum[2][256];          // step 6 without the noise: [solorized][input byte]
-    uint8_t direct[2][256];       // without noise: the byte after step 7 (and 9 when folded)
+    int32_t sum[2][256];          // the sum without the noise: [solorized][input byte]
+    uint8_t direct[2][256];       // without noise: the clamped, split-lit byte (inverted when folded)
     uint8_t light[256];           // split light k times (and 9 when folded)
-    std::vector<uint8_t> noisy;   // with noise: [solorized][noise byte][input byte] -> byte after step 7
+    std::vector<uint8_t> noisy;   // with noise: [solorized][noise byte][input byte] -> clamped, split-lit byte
     std::vector<uint8_t> saturated; // [average][channel] -> ClampToByte(((c - a) * (S + 255)) div 255 + a)
     bool foldInvert;
 };

@@ -1,6 +1,9 @@
 #include "effects/ParallelRows.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -8,18 +11,100 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 int64_t& parallelMinPixels()
 {
     static int64_t minPixels = 256 * 1024;
     return minPixels;
 }
 
+namespace {
+
+// The CPUs a cgroup CPU quota allows ("quota period" in cpu.max, or the two cfs files of
+// the older hierarchy), rounded up; 0 when there is no quota.
+int quotaFromFiles(const std::string& quotaFile, const std::string& periodFile)
+{
+    std::ifstream in(quotaFile);
+    std::string quota;
+    long long period = 0;
+    if (!(in >> quota))
+        return 0;
+    if (periodFile.empty()) {
+        if (!(in >> period))
+            return 0;
+    } else {
+        std::ifstream p(periodFile);
+        if (!(p >> period))
+            return 0;
+    }
+    char* end = nullptr;
+    const long long q = std::strtoll(quota.c_str(), &end, 10);
+    if (end == quota.c_str() || *end != '\0' || q <= 0 || period <= 0)
+        return 0;
+    return int(std::min<long long>((q + period - 1) / period, 1 << 20));
+}
+
+int cgroupCpuQuota()
+{
+    int allowed = 0;
+    auto take = [&allowed](int cpus) {
+        if (cpus > 0)
+            allowed = allowed == 0 ? cpus : std::min(allowed, cpus);
+    };
+    // The unified hierarchy: this process's group and every group above it.
+    // Lines of /proc/self/cgroup: "0::path" for the unified hierarchy, "n:cpu,...:path"
+    // for the older one; the groups above this process's group count as well.
+    std::ifstream groups("/proc/self/cgroup");
+    for (std::string line; std::getline(groups, line);) {
+        const size_t first = line.find(':');
+        const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const bool unified = line.rfind("0::", 0) == 0;
+        const bool cpu = controllers == "cpu" || controllers.rfind("cpu,", 0) == 0;
+        if (!unified && !cpu)
+            continue;
+        std::string path = line.substr(second + 1);
+        if (path == "/")
+            path.clear();
+        const std::string root = unified ? "/sys/fs/cgroup" : "/sys/fs/cgroup/" + controllers;
+        for (;;) {
+            if (unified)
+                take(quotaFromFiles(root + path + "/cpu.max", std::string()));
+            else
+                take(quotaFromFiles(root + path + "/cpu.cfs_quota_us", root + path + "/cpu.cfs_period_us"));
+            const size_t slash = path.find_last_of('/');
+            if (slash == std::string::npos)
+                break;
+            path.erase(slash);
+        }
+    }
+    return allowed;
+}
+
+} // namespace
+
+int AllowedCpuCount()
+{
+    int count = int(std::thread::hardware_concurrency());
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        count = CPU_COUNT(&set);
+    // The quota does not change while the program runs; the affinity may.
+    static const int quota = cgroupCpuQuota();
+    if (quota > 0)
+        count = std::min(count, quota);
+    return std::max(1, count);
+}
+
 int WorkerCountFor(int64_t pixels)
 {
     if (pixels < parallelMinPixels())
         return 1;
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, 32);
+    return std::clamp(AllowedCpuCount(), 1, 32);
 }
 
 namespace {

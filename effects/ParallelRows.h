@@ -12,7 +12,11 @@ void ParallelRows(int rows, int64_t pixels, const std::function<void(int, int)>&
 // calling one), and waits for all of them.
 void RunWorkers(int count, const std::function<void(int)>& worker);
 
-// How many threads the picture loops use for a picture of that many pixels.
+// The CPUs this thread may run on: its affinity mask, capped by a cgroup CPU quota.
+int AllowedCpuCount();
+
+// How many threads the picture loops use for a picture of that many pixels: one below
+// parallelMinPixels(), otherwise one per allowed CPU.
 int WorkerCountFor(int64_t pixels);
 
 // Below this many pixels the loops stay on the calling thread (tests lower it).

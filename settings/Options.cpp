@@ -31,12 +31,12 @@
 TfrmSettings* frmSettings = nullptr;
 int PrintScalePercent = 100;
 QString LanguageFile;
+const QString English = QStringLiteral("English");
 
 namespace {
 
 constexpr int VK_RETURN = 13;
 constexpr int VK_ESCAPE = 27;
-const QString English = QStringLiteral("English");
 // Sections of the settings file.
 const QString Settings = QStringLiteral("Settings");
 const QString SlideShow = QStringLiteral("SlideShow");
@@ -248,72 +248,60 @@ void TfrmSettings::createLayout()
 
 void TfrmSettings::FormCreate()
 {
-    // 1. The settings file.
+    // The settings file.
     plat::TIniFile ini(SettingsFileName());
-    // 2. The comment font.
+    // The comment font.
     FontDialog.Font.Name = ini.ReadString(Settings, QStringLiteral("Font"), QStringLiteral("MS Sans Serif"));
     FontDialog.Font.Size = ini.ReadInteger(Settings, QStringLiteral("FontSize"), 10);
     FontDialog.Font.Color = ini.ReadInteger(Settings, QStringLiteral("FontColor"), plat::clWindowText);
     FontDialog.Font.Style = ini.ReadInteger(Settings, QStringLiteral("FontStyle"), 0) & 0xFF;
-    // 3. The preview takes it.
+    // The preview takes it.
     plat::applyFont(lblCurFont, FontDialog.Font);
-    // 4. So does the comment line, at most 12 points.
+    // So does the comment line, at most 12 points.
     setCommentLineFont(FontDialog.Font);
-    // 5. Previews panel background.
+    // Previews panel background.
     frmMain->Panel1->setColor(ini.ReadInteger(Settings, QStringLiteral("PreviewsColor"), plat::clWindow));
     ColorBoxPrev->setSelected(frmMain->Panel1->Color());
-    // 6. Main view background.
+    // Main view background.
     frmMain->BordShape->setColor(ini.ReadInteger(Settings, QStringLiteral("MainColor"), plat::clWindow));
     ColorBoxMain->setSelected(frmMain->BordShape->Color());
-    // 7. Transparency of the comment window (applied when that window is created).
+    // Transparency of the comment window (applied when that window is created).
     TranspBar->setPosition(ini.ReadInteger(Settings, QStringLiteral("Alpha"), 255));
-    // 8. Audio buttons.
+    // Audio buttons and their automatic play.
     chkAudio->setChecked(ini.ReadBool(Settings, QStringLiteral("Audio"), true));
     frmMain->pnButtons->setVisible(chkAudio->Checked());
-    // 9.
     chkAutoCom->setChecked(ini.ReadBool(Settings, QStringLiteral("Autoplay"), false));
-    // 10. The language item (without running the language choice).
+    // The language item (without running the language choice).
     ComboLng->setItemIndex(ini.ReadString(Settings, QStringLiteral("Language"), English) == English ? 0 : 1);
-    // 11.
     LanguageFile = ini.ReadString(Settings, QStringLiteral("Language"), English);
-    // 12. A longer stored delay is taken whole.
+    // The slide show; a longer stored delay is taken whole.
     edDelay->setText(ini.ReadString(SlideShow, QStringLiteral("Delay"), QStringLiteral("5")));
-    // 13.
     chkAuto->setChecked(ini.ReadBool(SlideShow, QStringLiteral("FullScreen"), true));
-    // 14. Background sound.
+    // Background sound.
     wavName->setText(ini.ReadString(SlideShow, QStringLiteral("Sound"), QString()));
     if (!wavName->Text().isEmpty()) {
         chkBckgr->setChecked(true);
         wavName->setEnabled(true);
         btnBrowse->setEnabled(true);
     }
-    // 15. Print scale. A scale that is no number is reported, PrintScalePercent keeps its
+    // Print scale. A scale that is no number is reported, PrintScalePercent keeps its
     // value and the rest of the settings are still read.
     Edit1->setText(ini.ReadString(Print, QStringLiteral("Scale"), QStringLiteral("100")));
     plat::guard([this] { PrintScalePercent = plat::StrToInt(Edit1->Text()); });
-    // 16.
+    // Frames on prints and on saved copies, and the external program.
     chkFrames->setChecked(ini.ReadBool(Print, QStringLiteral("Frames"), true));
-    // 17.
     chkSaveImg->setChecked(ini.ReadBool(Settings, QStringLiteral("SaveFrame"), false));
-    // 18.
     ExterText->setText(ini.ReadString(Settings, QStringLiteral("Ext"), QString()));
-    // 19. Nothing is held open between reads.
-    // 20. A language file translates the forms.
-    if (LanguageFile != English)
-        TranslateForms();
-}
-
-void TfrmSettings::TranslateForms()
-{
-    // Hook for the translation by the language file LanguageFile: not built yet, so the
-    // forms keep their English texts.
+    // Nothing is held open between reads.
+    // A language file translates the forms.
+    TranslateForms();
 }
 
 void TfrmSettings::FormDestroy()
 {
     plat::TIniFile ini(SettingsFileName());
     const plat::TFont& font = FontDialog.Font;
-    // 1. [Settings]
+    // [Settings]
     ini.WriteString(Settings, QStringLiteral("Font"), font.Name);
     ini.WriteInteger(Settings, QStringLiteral("FontSize"), font.Size);
     ini.WriteInteger(Settings, QStringLiteral("FontColor"), font.Color);
@@ -324,42 +312,37 @@ void TfrmSettings::FormDestroy()
     ini.WriteBool(Settings, QStringLiteral("Audio"), chkAudio->Checked());
     ini.WriteString(Settings, QStringLiteral("Language"),
                     ComboLng->ItemIndex() != 0 ? LanguageFile : ComboLng->itemText(0));
-    // 2. [SlideShow]
+    // [SlideShow]
     ini.WriteString(SlideShow, QStringLiteral("Delay"), edDelay->Text());
     ini.WriteBool(SlideShow, QStringLiteral("FullScreen"), chkAuto->Checked());
     ini.WriteString(SlideShow, QStringLiteral("Sound"),
                     chkBckgr->Checked() ? wavName->Text() : QString());
-    // 3. [Print]
+    // [Print], then the keys written after the sections
     ini.WriteString(Print, QStringLiteral("Scale"), Edit1->Text());
-    // 4.
     ini.WriteString(Settings, QStringLiteral("Ext"), ExterText->Text());
-    // 5.
     ini.WriteBool(Print, QStringLiteral("Frames"), chkFrames->Checked());
-    // 6.
     ini.WriteBool(Settings, QStringLiteral("Autoplay"), chkAutoCom->Checked());
     ini.WriteBool(Settings, QStringLiteral("SaveFrame"), chkSaveImg->Checked());
-    // 7. Each write is complete in the file.
+    // Each write is complete in the file.
 }
 
 void TfrmSettings::btnOKClick()
 {
-    // 1. Comment line, at most 12 points.
+    // Comment line, at most 12 points.
     setCommentLineFont(FontDialog.Font);
-    // 2. Comment window, no cap.
+    // Comment window, no cap.
     plat::applyFont(frmComments->LabelComments, FontDialog.Font);
-    // 3. Backgrounds.
+    // Backgrounds.
     frmMain->BordShape->setColor(ColorBoxMain->Selected());
     frmMain->Panel1->setColor(ColorBoxPrev->Selected());
-    // 4. Translucency of the comment window.
+    // Translucency of the comment window.
     frmComments->SetTranslucency(TranspBar->Position());
-    // 5.
+    // The print scale, 100 when left empty.
     if (Edit1->Text().isEmpty())
         Edit1->setText(QStringLiteral("100"));
-    // 6.
     PrintScalePercent = plat::StrToInt(Edit1->Text());
-    // 7.
+    // Audio buttons.
     frmMain->pnButtons->setVisible(chkAudio->Checked());
-    // 8.
     setModalResult(plat::mrOk);
     Close();
 }
@@ -409,14 +392,14 @@ void TfrmSettings::SpeedButton1Click()
 
 void TfrmSettings::ComboLngChange()
 {
-    // 1. Another language: its file, or back to English when none is chosen.
+    // Another language: its file, or back to English when none is chosen.
     if (ComboLng->ItemIndex() == 1) {
         if (OpenLng->Execute(this))
             LanguageFile = OpenLng->FileName;
         else
             ComboLng->setItemIndex(0);
     }
-    // 2. The change takes effect at the next start.
+    // The change takes effect at the next start.
     plat::dialogs().showMessage(this, MsgRestart);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/controls/Panel.h"
 #include "platform/graphics/Font.h"
 #include "platform/system/Form.h"
+#include "platform/system/IniFile.h"
 
 #include <QString>
 
@@ -111,16 +112,33 @@ protected:
 
 private:
     void createLayout();
-    // The translation of the forms by the language file LanguageFile (start-up only).
+    // The translation of the forms and the message texts by the language file
+    // LanguageFile, unless it is "English" (start-up only; the frame dialog translates
+    // itself).
     void TranslateForms();
 };
 
 extern TfrmSettings* frmSettings;
 
+// The texts of a language file: one read per key of its "Translation" section, each with
+// the key's default. A file that is not valid UTF-8 is read as Windows-1252. A name
+// without a folder is taken from the program's folder.
+class TLanguageFile {
+public:
+    explicit TLanguageFile(const QString& fileName);
+    QString Text(int key, const QString& def) const;
+
+private:
+    plat::TIniFile m_ini;
+    bool m_windows1252 = false;
+};
+
 // Print scale in percent, from Edit1 at start and at every OK.
 extern int PrintScalePercent;
 // "English" or the path of a language file.
 extern QString LanguageFile;
+// The language choice of the built-in texts, "English".
+extern const QString English;
 
 // The settings file: beside the program, its name without extension plus ".ini".
 QString SettingsFileName();

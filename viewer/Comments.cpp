@@ -20,7 +20,7 @@ TfrmComments::TfrmComments(QWidget* parent) : plat::TForm(parent)
 {
     setObjectName(QStringLiteral("frmComments"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString());
+    setCaption(QString());
     // Outer size 389 x 61 with a sizeable tool-window frame.
     resize(381, 36);
     move(193, 103);
@@ -35,9 +35,9 @@ TfrmComments::TfrmComments(QWidget* parent) : plat::TForm(parent)
 
 void TfrmComments::FormCreate()
 {
-    // 1. The comment font of the settings.
+    // The comment font of the settings.
     plat::applyFont(LabelComments, frmSettings->FontDialog.Font);
-    // 2. The translucency of the settings.
+    // The translucency of the settings.
     SetTranslucency(frmSettings->TranspBar->Position());
 }
 

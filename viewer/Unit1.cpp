@@ -23,6 +23,8 @@ int LastX = 0;
 int LastY = 0;
 int UndoSlot = 0;
 int UndoTop = 0;
+bool Recording = false;
+QString CurrentExt;
 QString MsgTitle;
 QString MsgImage;
 QString MsgNewCollection;
@@ -67,6 +69,8 @@ void resetUnit1()
     LastY = 0;
     UndoSlot = 0;
     UndoTop = 0;
+    Recording = false;
+    CurrentExt.clear();
     MsgTitle.clear();
     MsgImage.clear();
     MsgNewCollection.clear();

@@ -221,6 +221,9 @@ public:
 
     // Collection editor commands
     void bindEditorCommands();
+    void mnuNewClick();
+    void mnuAddClick();
+    void AddDeleteimage1Click();
 
     // Picture commands: effects, frame, rotation, undo, copy, external program
     void bindPictureCommands();
@@ -228,12 +231,41 @@ public:
     void mnuEffects1Click();
     void mnuLayerClick();
     void mnuLayer1Click();
+    void mnuRotateLeftClick();
+    void RotateLeft2Click();
+    void mnuRotateRightClick();
+    void RotateRight1Click();
+    // Turns the selected picture and rewrites its file; true when the file was read back.
+    bool RotateSelected(double Angle);
+    void mnuUndoClick();
+    void mnuUndo1Click();
+    void mnuCopyClick();
+    void mnuExtClick();
 
     // Printing and saving copies
     void bindPrintSaveCommands();
+    void mnuPrintClick();
+    void BMP1Click();
+    void JPG1Click();
+    // Lays the frame overlay over the main view's picture in frmPrintImage and captures
+    // the result as FormImage.
+    void ComposeFramed();
+    // Save as through the given dialog, as BMP or as JPEG.
+    void SaveSelectedAs(plat::TSaveDialog* dialog, bool asJpeg);
 
     // Slide show and audio comments
     void bindSlideShowCommands();
+    void mnuSlideShowClick();
+    void btnSlideShowClick();
+    void TimerSlideTimer();
+    void btnRecClick();
+    void btnPlayClick();
+    void btnRecDelClick();
+    void mnuRecClick();
+    void mnuPlayClick();
+    void mnurecdelClick();
+    // Enables or disables the commands that a running show takes away.
+    void setShowCommands(bool enabled);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -302,6 +334,12 @@ extern int LastY;
 // single-picture effect; bitUndo holds that picture as it was before.
 extern int UndoSlot;
 extern int UndoTop;
+
+// Audio comments: a recording is in progress.
+extern bool Recording;
+
+// Lower-case extension, with its dot, of the picture file last rewritten or saved.
+extern QString CurrentExt;
 
 // Message texts
 extern QString MsgTitle;

@@ -1,6 +1,7 @@
 #include "platform/controls/FileDialogs.h"
 
 #include "platform/system/Dialogs.h"
+#include "platform/system/Files.h"
 
 namespace plat {
 
@@ -26,6 +27,23 @@ bool TSaveDialog::Execute(QWidget* owner)
     if (!chosen)
         return false;
     FileName = *chosen;
+    if (!DefaultExt.isEmpty() && !FileName.isEmpty() && extractFileExt(FileName).isEmpty()) {
+        if (!DefaultExt.startsWith(QLatin1Char('.')))
+            FileName += QLatin1Char('.');
+        FileName += DefaultExt;
+    }
+    return true;
+}
+
+TOpenPictureDialog::TOpenPictureDialog(QObject* parent, const QString& name) : TOpenDialog(parent, name) {}
+
+bool TOpenPictureDialog::Execute(QWidget* owner)
+{
+    const auto chosen = dialogs().openPictures(owner, {Title, Filter, DefaultExt, InitialDir, FileName});
+    if (!chosen || chosen->isEmpty())
+        return false;
+    Files = *chosen;
+    FileName = Files.first();
     return true;
 }
 

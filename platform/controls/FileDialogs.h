@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -20,10 +21,21 @@ public:
     bool Execute(QWidget* owner);
 };
 
+// A name chosen without an extension gets DefaultExt.
 class TSaveDialog : public TOpenDialog {
     Q_OBJECT
 public:
     TSaveDialog(QObject* parent, const QString& name);
+    bool Execute(QWidget* owner);
+};
+
+// The picture-open dialog: a preview pane and multiple selection. Files holds the chosen
+// names in the dialog's order, FileName the first.
+class TOpenPictureDialog : public TOpenDialog {
+    Q_OBJECT
+public:
+    TOpenPictureDialog(QObject* parent, const QString& name);
+    QStringList Files;
     bool Execute(QWidget* owner);
 };
 

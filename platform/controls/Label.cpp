@@ -1,4 +1,5 @@
 #include "platform/controls/Label.h"
+#include "platform/system/DisplayText.h"
 
 namespace plat {
 
@@ -8,5 +9,7 @@ TLabel::TLabel(QWidget* parent, const QString& name) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
 }
+
+void TLabel::setCaption(const QString& caption) { setText(displayText(caption)); }
 
 } // namespace plat

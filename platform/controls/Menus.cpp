@@ -4,10 +4,12 @@
 #include "platform/system/Application.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QVariant>
 
 namespace plat {
@@ -142,6 +144,49 @@ TMainMenu::TMainMenu(QWidget* owner, const QString& name)
     m_root->setParent(this);
 }
 
+namespace {
+
+// Keeps the form's keys with the form: once a menu of the bar has closed, the keyboard
+// focus goes back to the form, and an Esc that reaches the bar while none of its menus
+// is open goes to the form as well, so the form's key handler sees it.
+class MenuBarFocus : public QObject {
+public:
+    MenuBarFocus(QMenuBar* bar, QWidget* owner) : QObject(bar), m_bar(bar), m_owner(owner)
+    {
+        bar->installEventFilter(this);
+    }
+
+    void watch(QMenu* menu)
+    {
+        QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::activePopupWidget() && m_bar->hasFocus())
+                    m_owner->setFocus(Qt::OtherFocusReason);
+            });
+        });
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || QApplication::activePopupWidget())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape)
+            return false;
+        m_owner->setFocus(Qt::OtherFocusReason);
+        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       ushort(key->count()));
+        QCoreApplication::sendEvent(m_owner, &copy);
+        return true;
+    }
+
+private:
+    QMenuBar* m_bar;
+    QWidget* m_owner;
+};
+
+} // namespace
+
 QMenuBar* TMainMenu::menuBar()
 {
     if (!m_bar) {
@@ -149,8 +194,12 @@ QMenuBar* TMainMenu::menuBar()
         m_bar->setObjectName(objectName());
         m_bar->setFocusPolicy(Qt::NoFocus);
         m_bar->setNativeMenuBar(false);
-        for (TMenuItem* item : m_root->items())
+        auto* focus = new MenuBarFocus(m_bar, m_owner);
+        for (TMenuItem* item : m_root->items()) {
             m_bar->addAction(item->action());
+            if (item->menu())
+                focus->watch(item->menu());
+        }
     }
     return m_bar;
 }

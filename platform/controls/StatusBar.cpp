@@ -1,4 +1,5 @@
 #include "platform/controls/StatusBar.h"
+#include "platform/system/DisplayText.h"
 
 #include <QPainter>
 #include <QStyleOption>
@@ -19,7 +20,7 @@ void TStatusBar::addPanel(int width)
 
 void TStatusBar::setPanelText(int index, const QString& text)
 {
-    m_panels.at(size_t(index)).text = text;
+    m_panels.at(size_t(index)).text = displayText(text);
     update();
 }
 

@@ -16,12 +16,16 @@ TTimer::TTimer(QObject* parent, const QString& name) : QObject(parent)
 
 void TTimer::setInterval(int milliseconds)
 {
+    if (milliseconds == m_interval)
+        return;
     m_interval = milliseconds;
     restart();
 }
 
 void TTimer::setEnabled(bool enabled)
 {
+    if (enabled == m_enabled)
+        return;
     m_enabled = enabled;
     restart();
 }

@@ -5,8 +5,9 @@
 
 namespace plat {
 
-// A timer that runs OnTimer every Interval milliseconds while Enabled.
-// Setting Interval or Enabled starts the count again.
+// A timer that runs OnTimer every Interval milliseconds while Enabled. Setting Interval
+// or Enabled to a new value starts the count again; setting the value it has changes
+// nothing. An Interval of 0 gives no ticks, the timer staying enabled.
 class TTimer : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +19,10 @@ public:
     void setEnabled(bool enabled);
 
     std::function<void()> OnTimer;
+
+    // True while ticks are to come; the milliseconds to the next one (-1 when none).
+    bool isTicking() const { return m_timer.isActive(); }
+    int remainingTime() const { return m_timer.remainingTime(); }
 
 private:
     void restart();

@@ -13,8 +13,15 @@ TToolButton::TToolButton(QWidget* parent, const QString& name, TToolButtonStyle 
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setCheckable(style == TToolButtonStyle::tbsCheck);
+    // Every style can be held down by code; only a check button toggles on a click.
+    setCheckable(true);
     connect(this, &QToolButton::clicked, this, [this] { guard([this] { Click(); }); });
+}
+
+void TToolButton::nextCheckState()
+{
+    if (m_style == TToolButtonStyle::tbsCheck)
+        QToolButton::nextCheckState();
 }
 
 void TToolButton::setDropdownMenu(TPopupMenu* menu)

@@ -35,6 +35,9 @@ public:
     void Click();
     std::function<void()> OnClick;
 
+protected:
+    void nextCheckState() override;
+
 private:
     TToolButtonStyle m_style;
     TMenuItem* m_menuItem = nullptr;

@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QMessageBox>
@@ -48,6 +49,9 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
     dialog.setDefaultSuffix(ext);
+    // A save dialog replaces an existing file without asking.
+    if (save)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
@@ -65,9 +69,29 @@ std::optional<QString> DialogService::saveFile(QWidget* parent, const FileDialog
     return runFileDialog(parent, r, true);
 }
 
-std::optional<QString> DialogService::openPicture(QWidget* parent, const FileDialogRequest& r)
+std::optional<QStringList> DialogService::openPictures(QWidget* parent, const FileDialogRequest& r)
 {
-    return runFileDialog(parent, r, false);
+    QFileDialog dialog(parent, r.title, startPath(r), qtFilter(r.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setSizeGripEnabled(true);
+    // The preview pane: the picture under the cursor, scaled to fit.
+    auto* preview = new QLabel(&dialog);
+    preview->setFixedSize(160, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+        const QPixmap pixmap(path);
+        preview->setPixmap(pixmap.isNull() ? QPixmap()
+                                           : pixmap.scaled(preview->size(), Qt::KeepAspectRatio,
+                                                           Qt::SmoothTransformation));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles();
 }
 
 std::optional<QFont> DialogService::chooseFont(QWidget* parent, const QFont& initial)
@@ -133,23 +157,24 @@ void setDialogs(std::unique_ptr<DialogService> service)
     current() = service ? std::move(service) : std::make_unique<DialogService>();
 }
 
-std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&)
+namespace {
+
+// The next queued answer; an empty queue answers as a cancelled dialog.
+template <class T>
+std::optional<T> takeAnswer(std::deque<std::optional<T>>& queue)
 {
-    if (fontAnswers.empty())
+    if (queue.empty())
         return std::nullopt;
-    auto answer = fontAnswers.front();
-    fontAnswers.pop_front();
+    std::optional<T> answer = std::move(queue.front());
+    queue.pop_front();
     return answer;
 }
 
-std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&)
-{
-    if (colorAnswers.empty())
-        return std::nullopt;
-    auto answer = colorAnswers.front();
-    colorAnswers.pop_front();
-    return answer;
-}
+} // namespace
+
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&) { return takeAnswer(fontAnswers); }
+
+std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&) { return takeAnswer(colorAnswers); }
 
 std::optional<DialogService::FontChoice> ScriptedDialogs::chooseFontAndColor(QWidget* parent, const QFont& initial,
                                                                             const QColor&)
@@ -165,14 +190,16 @@ std::optional<DialogService::FontChoice> ScriptedDialogs::chooseFontAndColor(QWi
     return choice;
 }
 
+std::optional<QStringList> ScriptedDialogs::openPictures(QWidget*, const FileDialogRequest& request)
+{
+    requests.push_back(request);
+    return takeAnswer(pictureAnswers);
+}
+
 ScriptedDialogs::Answer ScriptedDialogs::next(const FileDialogRequest& request)
 {
     requests.push_back(request);
-    if (fileAnswers.empty())
-        return std::nullopt;
-    Answer answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
+    return takeAnswer(fileAnswers);
 }
 
 } // namespace plat

@@ -29,7 +29,9 @@ public:
     // Each returns the chosen file name, or nothing when cancelled.
     virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request);
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request);
-    virtual std::optional<QString> openPicture(QWidget* parent, const FileDialogRequest& request);
+    // The picture-open dialog: a preview pane, several files may be chosen; the chosen
+    // names in the dialog's order.
+    virtual std::optional<QStringList> openPictures(QWidget* parent, const FileDialogRequest& request);
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial);
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial);
     // The font dialog that offers a colour as well: the chosen font, and the chosen colour
@@ -54,7 +56,8 @@ void setDialogs(std::unique_ptr<DialogService> service);
 class ScriptedDialogs : public DialogService {
 public:
     using Answer = std::optional<QString>;
-    std::deque<Answer> fileAnswers;             // open, save and picture-open, in order
+    std::deque<Answer> fileAnswers;             // open and save, in order
+    std::deque<std::optional<QStringList>> pictureAnswers; // picture-open
     std::deque<std::optional<QFont>> fontAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
     std::deque<std::optional<QColor>> fontColorAnswers; // colour with each font answer
@@ -64,7 +67,7 @@ public:
 
     std::optional<QString> openFile(QWidget*, const FileDialogRequest& r) override { return next(r); }
     std::optional<QString> saveFile(QWidget*, const FileDialogRequest& r) override { return next(r); }
-    std::optional<QString> openPicture(QWidget*, const FileDialogRequest& r) override { return next(r); }
+    std::optional<QStringList> openPictures(QWidget*, const FileDialogRequest& r) override;
     std::optional<QFont> chooseFont(QWidget*, const QFont&) override;
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override;
     // A font answer with the next colour answer of fontColorAnswers (none: unchanged).

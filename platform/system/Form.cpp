@@ -1,11 +1,27 @@
 #include "platform/system/Form.h"
+#include "platform/system/DisplayText.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 
 namespace plat {
 
+namespace {
+const QChar EmptyCaption(0x200B); // zero-width space
+}
+
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+QString TForm::Caption() const
+{
+    const QString title = windowTitle();
+    return title == QString(EmptyCaption) ? QString() : title;
+}
+
+void TForm::setCaption(const QString& caption)
+{
+    setWindowTitle(caption.isEmpty() ? QString(EmptyCaption) : displayText(caption));
+}
 
 TForm::~TForm()
 {

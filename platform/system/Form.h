@@ -26,6 +26,12 @@ public:
     // Hides the form; a modal one ends its ShowModal.
     void Close();
 
+    // The caption in the title bar. The platform would show the application's name in
+    // place of an empty title, so an empty caption is shown as an invisible character.
+    // Bytes that are no UTF-8 show as their Windows-1252 characters.
+    QString Caption() const;
+    void setCaption(const QString& caption);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,61 +1,27 @@
 #include "platform/system/SoundPlayer.h"
 #include "platform/system/Files.h"
+#include "platform/system/WaveFile.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
 #include <QMediaDevices>
-#include <QtEndian>
 
 namespace plat {
 
 namespace {
 
-struct WaveData {
-    QAudioFormat format;
-    QByteArray samples;
-};
-
-// PCM samples and their format from a RIFF WAVE file image; false when it is none.
-bool parseWave(const QByteArray& file, WaveData& out)
+// The sink's format for the samples of a WAVE file.
+QAudioFormat audioFormat(const WaveFormat& wave)
 {
-    const auto* p = reinterpret_cast<const uchar*>(file.constData());
-    const qsizetype size = file.size();
-    if (size < 12 || file.left(4) != "RIFF" || file.mid(8, 4) != "WAVE")
-        return false;
-    bool haveFormat = false;
-    qsizetype at = 12;
-    while (at + 8 <= size) {
-        const QByteArray id = file.mid(at, 4);
-        const quint32 length = qFromLittleEndian<quint32>(p + at + 4);
-        const qsizetype body = at + 8;
-        const qsizetype available = std::min<qsizetype>(length, size - body);
-        if (id == "fmt " && available >= 16) {
-            const quint16 tag = qFromLittleEndian<quint16>(p + body);
-            const quint16 channels = qFromLittleEndian<quint16>(p + body + 2);
-            const quint32 rate = qFromLittleEndian<quint32>(p + body + 4);
-            const quint16 bits = qFromLittleEndian<quint16>(p + body + 14);
-            if ((tag != 1 && tag != 0xFFFE) || channels == 0 || rate == 0)
-                return false;
-            out.format.setSampleRate(int(rate));
-            out.format.setChannelCount(channels);
-            if (bits == 8)
-                out.format.setSampleFormat(QAudioFormat::UInt8);
-            else if (bits == 16)
-                out.format.setSampleFormat(QAudioFormat::Int16);
-            else if (bits == 32)
-                out.format.setSampleFormat(QAudioFormat::Int32);
-            else
-                return false;
-            haveFormat = true;
-        } else if (id == "data" && haveFormat) {
-            out.samples = file.mid(body, available);
-            return true;
-        }
-        at = body + qsizetype(length) + (length & 1);
-    }
-    return false;
+    QAudioFormat format;
+    format.setSampleRate(wave.sampleRate);
+    format.setChannelCount(wave.channels);
+    format.setSampleFormat(wave.bitsPerSample == 8    ? QAudioFormat::UInt8
+                           : wave.bitsPerSample == 16 ? QAudioFormat::Int16
+                                                      : QAudioFormat::Int32);
+    return format;
 }
 
 class QtSoundPlayer : public SoundPlayer {
@@ -80,7 +46,7 @@ public:
         m_buffer = std::make_unique<QBuffer>();
         m_buffer->setData(wave.samples);
         m_buffer->open(QIODevice::ReadOnly);
-        m_sink = std::make_unique<QAudioSink>(device, wave.format);
+        m_sink = std::make_unique<QAudioSink>(device, audioFormat(wave.format));
         m_sink->start(m_buffer.get());
     }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,7 +33,7 @@ plat::Bitmap ToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, con
         for (int x = 0; x < input.width(); ++x) {
             int c[3] = {in[3 * x + 2], in[3 * x + 1], in[3 * x]}; // R, G, B
             const int n[3] = {nz ? nz[3 * x + 2] : 0, nz ? nz[3 * x + 1] : 0, nz ? nz[3 * x] : 0};
-            // 1
+            // Posterize or solorize
             if (e.Posterize != 0) {
                 for (int& v : c)
                     v = Mul32(int(std::nearbyint(v / (long double)e.Posterize)), e.Posterize);
@@ -44,20 +45,20 @@ plat::Bitmap ToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, con
             for (int k = 0; k < 3; ++k) {
                 const int v = c[k];
                 int t = 0, l = 0, d = 0;
-                if (e.Contrast != 0) { // 3
+                if (e.Contrast != 0) {
                     t = Mul32(std::abs(127 - v), e.Contrast) / 255;
                     if (v <= 127)
                         t = -t;
                 }
-                if (e.Lightness != 0) // 4
+                if (e.Lightness != 0)
                     l = Mul32(255 - v, e.Lightness) / 255;
-                if (e.Darkness != 0) // 5
+                if (e.Darkness != 0)
                     d = int32_t(0u - uint32_t(Mul32(v, e.Darkness))) / 255;
-                c[k] = ClampToByte(Add32(Add32(Add32(Add32(Add32(n[k], v), t), l), d), e.Brightness)); // 6
-                for (int s = 0; s < e.Splitlight; ++s) // 7
+                c[k] = ClampToByte(Add32(Add32(Add32(Add32(Add32(n[k], v), t), l), d), e.Brightness)); // noise and the sums, clamped
+                for (int s = 0; s < e.Splitlight; ++s)
                     c[k] = SplitLight(c[k]);
             }
-            if (e.GrayScale) { // 8
+            if (e.GrayScale) {
                 const int g = GrayScale(c[0], c[1], c[2]);
                 c[0] = c[1] = c[2] = g;
             } else if (e.Saturation != 0) {
@@ -65,10 +66,10 @@ plat::Bitmap ToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, con
                 for (int& v : c)
                     v = ClampToByte(Add32(Mul32(v - a, Add32(e.Saturation, 255)) / 255, a));
             }
-            if (e.Invert) // 9
+            if (e.Invert)
                 for (int& v : c)
                     v = 255 - v;
-            o[3 * x] = uint8_t(c[2]); // 10
+            o[3 * x] = uint8_t(c[2]);
             o[3 * x + 1] = uint8_t(c[1]);
             o[3 * x + 2] = uint8_t(c[0]);
         }
@@ -147,6 +148,25 @@ void AntiAliasRect(plat::Bitmap& bitmap, int left, int top, int right, int botto
                              + bitmap.scanLine(y)[3 * (x - 1) + c] + bitmap.scanLine(y)[3 * (x + 1) + c]) >> 2);
 }
 
+// The halftone palette written out: index = red level * 32 + green level * 4 + blue level.
+const int HalftoneRedGreen[8] = {0, 36, 73, 109, 146, 182, 219, 255};
+const int HalftoneBlue[4] = {0, 85, 170, 255};
+
+int HalftoneNearest(int red, int green, int blue)
+{
+    int best = 0, bestDistance = INT32_MAX;
+    for (int k = 0; k < 256; ++k) {
+        const int dr = red - HalftoneRedGreen[k >> 5], dg = green - HalftoneRedGreen[(k >> 2) & 7],
+                  db = blue - HalftoneBlue[k & 3];
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) { // a tie keeps the lower index
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 void Trace(plat::Bitmap& bitmap, int n)
 {
     const int w = bitmap.width(), h = bitmap.height();
@@ -154,7 +174,7 @@ void Trace(plat::Bitmap& bitmap, int n)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = bitmap.scanLine(y) + 3 * x;
-            q[size_t(y) * w + x] = HalftoneIndex(p[2], p[1], p[0]);
+            q[size_t(y) * w + x] = uint8_t(HalftoneNearest(p[2], p[1], p[0]));
         }
     bool found = false;
     uint8_t remembered = 0;

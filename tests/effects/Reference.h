@@ -14,6 +14,8 @@ void SplitBlur(plat::Bitmap& bitmap, int d);
 void Emboss(plat::Bitmap& bitmap);
 void AntiAlias(plat::Bitmap& bitmap);
 void AntiAliasRect(plat::Bitmap& bitmap, int left, int top, int right, int bottom);
+// The palette index nearest to a colour by squared distance, ties to the lower index.
+int HalftoneNearest(int red, int green, int blue);
 void Trace(plat::Bitmap& bitmap, int n);
 
 } // namespace ref

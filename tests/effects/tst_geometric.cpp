@@ -371,22 +371,37 @@ void TestGeometric::tracing()
 
 void TestGeometric::halftoneNearestColour()
 {
+    // Every entry's levels: red and green in eight steps, blue in four.
+    const int redGreen[8] = {0, 36, 73, 109, 146, 182, 219, 255};
+    const int blue[4] = {0, 85, 170, 255};
     const auto& palette = HalftonePalette();
+    for (int r = 0; r < 8; ++r)
+        for (int g = 0; g < 8; ++g)
+            for (int b = 0; b < 4; ++b) {
+                const plat::PaletteEntry& entry = palette[size_t(r * 32 + g * 4 + b)];
+                QCOMPARE(int(entry.red), redGreen[r]);
+                QCOMPARE(int(entry.green), redGreen[g]);
+                QCOMPARE(int(entry.blue), blue[b]);
+            }
+
+    // Nearest colours, ties going to the lower level.
+    const struct { int r, g, b, index; } cases[] = {
+        {0, 0, 0, 0},        {255, 255, 255, 255}, {18, 0, 0, 0},    {19, 0, 0, 32},
+        {0, 91, 0, 8},       {0, 92, 0, 12},       {164, 0, 0, 128}, {237, 237, 0, 216},
+        {0, 0, 42, 0},       {0, 0, 43, 1},        {0, 0, 213, 3},   {200, 200, 212, 182},
+        {128, 127, 128, 142},
+    };
+    for (const auto& c : cases) {
+        QCOMPARE(int(HalftoneIndex(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b))), c.index);
+        QCOMPARE(ref::HalftoneNearest(c.r, c.g, c.b), c.index);
+    }
+
+    // The filter's choice against a plain search over the written-out palette.
     std::mt19937 random(10);
     for (int i = 0; i < 20000; ++i) {
         const int r = int(random() % 256), g = int(random() % 256), b = int(random() % 256);
-        int best = 0, bestDistance = INT32_MAX;
-        for (int k = 0; k < 256; ++k) {
-            const int dr = r - palette[k].red, dg = g - palette[k].green, db = b - palette[k].blue;
-            const int distance = dr * dr + dg * dg + db * db;
-            if (distance < bestDistance) {
-                best = k;
-                bestDistance = distance;
-            }
-        }
-        QCOMPARE(int(HalftoneIndex(uint8_t(r), uint8_t(g), uint8_t(b))), best);
+        QCOMPARE(int(HalftoneIndex(uint8_t(r), uint8_t(g), uint8_t(b))), ref::HalftoneNearest(r, g, b));
     }
-    QCOMPARE(int(HalftoneIndex(18, 0, 0)), 0); // a tie goes to the lower entry
 }
 
 void TestGeometric::resample()

@@ -397,8 +397,7 @@ void TestToneChain::jpegConvertedToBitmap()
 {
     const Bitmap source = patchBitmap(48, 32, 5);
     const QByteArray data = plat::JpegImage::encode(source);
-    if (data.isEmpty())
-        QSKIP("the JPEG encoder is not available in this build");
+    QVERIFY(!data.isEmpty());
     const Bitmap decoded = plat::JpegImage::decode(data);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));

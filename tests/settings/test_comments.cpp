@@ -67,7 +67,7 @@ private slots:
         SettingsRun run(m_ini);
         QVERIFY(frmComments->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(frmComments->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-        QCOMPARE(frmComments->windowTitle(), QString());
+        QCOMPARE(frmComments->Caption(), QString());
         QVERIFY(frmComments->LabelComments->wordWrap());
         QCOMPARE(frmComments->LabelComments->alignment(), Qt::AlignCenter);
         frmComments->resize(300, 50);

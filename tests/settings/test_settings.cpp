@@ -458,7 +458,7 @@ private slots:
         frmSettings->btnOK->click();
         QCOMPARE(r->dialogs->errors, QStringList{"'12x' is not a valid integer value"});
         QVERIFY(frmSettings->isVisible());
-        // Steps 1 to 5 took effect ...
+        // The font, colours and translucency took effect ...
         QCOMPARE(pointSize(frmMain->LabelComent), 12);
         QCOMPARE(pointSize(frmComments->LabelComments), 16);
         QCOMPARE(frmMain->BordShape->Color(), plat::clTeal);

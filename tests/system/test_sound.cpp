@@ -76,9 +76,10 @@ private slots:
         QTemporaryDir dir;
         QFile junk(dir.path() + "/junk.wav");
         QVERIFY(junk.open(QIODevice::WriteOnly));
-        static const char header[] = "RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff\0\0\0\0";
-        junk.write(header, sizeof header - 1);
+        const QByteArray header("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 20);
+        junk.write(header);
         junk.close();
+        writeWave(dir.path() + "/good.wav", 2000);
         plat::SoundPlayer& player = plat::soundPlayer();
         player.play(dir.path() + "/missing.wav");
         QVERIFY(!player.isPlaying());
@@ -86,7 +87,16 @@ private slots:
         QVERIFY(!player.isPlaying());
         player.play(QString());
         QVERIFY(!player.isPlaying());
+        if (noServerRun() || QMediaDevices::defaultAudioOutput().isNull()) {
+            QVERIFY2(noServerRun() || !qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"),
+                     "the private sound server is not reached");
+            QSKIP("no sound server: that a good file still plays after the bad ones is not checked");
+        }
+        // The player still plays a good file right after the bad ones.
+        player.play(dir.path() + "/good.wav");
+        QTRY_VERIFY(player.isPlaying());
         player.stop();
+        QVERIFY(!player.isPlaying());
     }
 
     void noServer()

@@ -583,7 +583,7 @@ private slots:
         QVERIFY(!frmMain->Img[2]->isEnabled());
         QCOMPARE(frmMain->Image1->size(), QSize(30, 20));
         QCOMPARE(panel(1), QStringLiteral("Image: 1 / 1"));
-        QVERIFY(!frmMain->mnuImage->Enabled());   // step 7 did not run
+        QVERIFY(!frmMain->mnuImage->Enabled());   // the collection commands were not enabled
         QVERIFY(frmMain->ShapeCur->isHidden());
 
         const QString unknown = picture("b-u.bmp");
@@ -758,7 +758,7 @@ private slots:
         const QSize zoomed = frmMain->Image1->size();
         ViewerRun::setOuterHeight(700);
         QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
-        // Steps 9 and 10 were not done.
+        // The layout pass stopped before the frame was sized.
         QCOMPARE(frmMain->imgLayer->size(), zoomed);
     }
 

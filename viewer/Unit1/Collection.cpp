@@ -92,12 +92,12 @@ void TfrmMain::showNoEntry(bool keepTitle)
     mnuUndo1->setEnabled(false);
     ZoomStepX = 0;
     ZoomStepY = 0;
-    setWindowTitle(keepTitle ? MsgTitle + QStringLiteral(" - ") + CollectionFile : MsgTitle);
+    setCaption(keepTitle ? MsgTitle + QStringLiteral(" - ") + CollectionFile : MsgTitle);
 }
 
 void TfrmMain::mnuOpenClick()
 {
-    // 1. Resets
+    // Back to the top of the strip.
     ZoomStepX = 0;
     ZoomStepY = 0;
     TopIndex = 0;
@@ -106,18 +106,16 @@ void TfrmMain::mnuOpenClick()
     BtnDown->setEnabled(false);
     if (frmNewCollection)
         frmNewCollection->ValueListEditor1->Clear();
-    // 2. Dialog
+    // The collection to read: asked for, unless it is given already.
     if (!OpenDropped && !SkipOpenDialog) {
         if (OpenDialog1->Execute(this))
             CollectionFile = OpenDialog1->FileName;
     }
-    // 3.
     OpenDropped = false;
     SkipOpenDialog = false;
-    // 4.
     if (CollectionFile.isEmpty())
         return;
-    // 5. The whole file is read at once; it is closed before the lines are looked at.
+    // The whole file is read at once; it is closed before the lines are looked at.
     QByteArray text;
     try {
         text = plat::readFile(CollectionFile);
@@ -135,7 +133,7 @@ void TfrmMain::mnuOpenClick()
         plat::setHint(Img[size_t(k)], QString());
         Img[size_t(k)]->setEnabled(false);
     }
-    // 6. Line by line; Ctrl+Z ends the file.
+    // Line by line; Ctrl+Z ends the file.
     const qsizetype end = text.indexOf('\x1a') >= 0 ? text.indexOf('\x1a') : text.size();
     const QByteArrayView all(text.constData(), end);
     try {
@@ -149,19 +147,18 @@ void TfrmMain::mnuOpenClick()
             const QByteArrayView line = all.sliced(pos, contentEnd - pos);
             pos = lineEnd + 1;
 
-            // 6.1
+            // The line's fields go to the next free index.
             const int index = ImageCount + 1;
             while (FileList.size() <= index) {
                 FileList.append(QString());
                 CommentList.append(QString());
             }
             readLine(line, FileList[index], CommentList[index]);
-            // 6.2
             showAudioState(1);
-            // 6.3
+            // An entry whose picture is missing is skipped.
             if (!plat::fileExists(EntryPath(index)))
                 continue;
-            // 6.4
+            // The first entries fill the slots.
             if (index <= SlotCount) {
                 plat::TImage* slot = Img[size_t(index)];
                 slot->picture().loadFromFile(EntryPath(index));
@@ -169,7 +166,7 @@ void TfrmMain::mnuOpenClick()
                 slot->setEnabled(true);
             }
             ImageCount = index;
-            // 6.5 (slot 1 does not change after entry 1, so its copy is taken once)
+            // The entry goes to the editor's list (slot 1 does not change after entry 1, so its copy is taken once)
             LabelComent->setCaption(plat::hint(Img[1]));
             if (frmNewCollection)
                 frmNewCollection->ValueListEditor1->InsertRow(EntryPath(index), EntryComment(index), true);
@@ -177,7 +174,7 @@ void TfrmMain::mnuOpenClick()
                 Image1->picture() = Img[1]->picture();
             if (ImageCount >= 2)
                 BtnDown->setEnabled(true);
-            setWindowTitle(MsgTitle + QStringLiteral(" - ") + CollectionFile);
+            setCaption(MsgTitle + QStringLiteral(" - ") + CollectionFile);
             showEntryNumber(1);
             AsIs1Click();
         }
@@ -194,7 +191,7 @@ void TfrmMain::mnuOpenClick()
         showNoEntry(true);
         return;
     }
-    // 7. The collection is in place.
+    // The collection is in place.
     ShapeCur->show();
     ShapeCur1->show();
     setCollectionCommands(true);
@@ -238,6 +235,43 @@ void TfrmMain::dropEvent(QDropEvent* event)
     plat::guard([this, files] { WMDropFiles(files); });
 }
 
+// ---------------------------------------------------------------------------------------
+// Collection editor commands
+
 void TfrmMain::bindEditorCommands()
 {
+    mnuNew->OnClick = [this] { mnuNewClick(); };
+    mnuAdd->OnClick = [this] { mnuAddClick(); };
+    AddDeleteimage1->OnClick = [this] { AddDeleteimage1Click(); };
 }
+
+void TfrmMain::mnuNewClick()
+{
+    // The open collection is not written back: the list may hold rows never confirmed.
+    frmNewCollection->setCaption(MsgNewCollection);
+    NewCollectionMode = true;
+    frmNewCollection->ImgPreview->picture().clear();
+    frmNewCollection->ValueListEditor1->Clear();
+    frmNewCollection->ShowModal();
+}
+
+void TfrmMain::mnuAddClick()
+{
+    plat::TValueListEditor* list = frmNewCollection->ValueListEditor1;
+    list->Clear();
+    frmNewCollection->setCaption(MsgAddDelete);
+    for (int i = 1; i <= ImageCount; ++i)
+        list->InsertRow(EntryPath(i), EntryComment(i), true);
+    NewCollectionMode = false;
+    if (!list->Keys(1).isEmpty()) {
+        frmNewCollection->btnDel->setEnabled(true);
+        frmNewCollection->previewRow(1);
+        // Read again, so the list holds the collection as its file holds it now, and the
+        // window is back at the first entry.
+        SkipOpenDialog = true;
+        mnuOpenClick();
+    }
+    frmNewCollection->ShowModal();
+}
+
+void TfrmMain::AddDeleteimage1Click() { mnuAddClick(); }

@@ -1,5 +1,6 @@
 // The main window's creation, layout, menus, tool bar, resizing and the launchers of the other windows.
 #include "viewer/Unit1.h"
+#include "viewer/Unit1/Images.h"
 #include "viewer/Unit1/Slots.h"
 
 #include "effects/Effects.h"
@@ -50,15 +51,6 @@ QPixmap glyph(const char* name)
     return QPixmap(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name)));
 }
 
-// Images of the menu items and tool buttons, by index.
-enum ImageIndex {
-    imNew, imOpen, imAdd, imPrint, imSettings, imSlideShow, imRotateLeft, imRotateRight,
-    imEffects, imFrame, imUndo, imFollow, imView, imHelp, imZoomOut, imZoomIn, imExit, imCopy
-};
-const char* const ImageNames[] = {"new", "open", "add", "print", "settings", "slideshow",
-                                  "rotateleft", "rotateright", "effects", "frame", "undo",
-                                  "follow", "view", "help", "zoomout", "zoomin", "exit", "copy"};
-
 QKeyCombination key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     return QKeyCombination(mods, k);
@@ -67,6 +59,7 @@ const Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
 
 } // namespace
 
+using namespace Unit1Images;
 using namespace Unit1Slots;
 
 // Layout
@@ -358,6 +351,7 @@ void TfrmMain::createMenus()
         {mnuRotateRight, imRotateRight}, {mnuEffects, imEffects}, {mnuLayer, imFrame},
         {mnuUndo, imUndo}, {mnuFollows, imFollow}, {mnuImgView, imView}, {mnuHelp1, imHelp},
         {mnuZoomOut, imZoomOut}, {mnuZoomIn, imZoomIn}, {Exit1, imExit}, {mnuCopy, imCopy},
+        {mnuPlay, imPlay}, {mnuRec, imRecord}, {mnurecdel, imRecDel},
         {mnuZoomOut1, imZoomOut}, {mnuZoomIn1, imZoomIn}, {mnuImgView1, imView},
         {mnuEffects1, imEffects}, {mnuLayer1, imFrame}, {mnuUndo1, imUndo},
         {RotateLeft2, imRotateLeft}, {RotateRight1, imRotateRight}, {AddDeleteimage1, imAdd}};
@@ -560,9 +554,9 @@ void TfrmMain::selectSlot(int k)
 
 void TfrmMain::FormCreate()
 {
-    // 1. Dropped files
+    // Collection files may be dropped on the window.
     setAcceptDrops(true);
-    // 2. Message texts
+    // The message texts in English.
     MsgTitle = QStringLiteral("Gavrel Lumerama 2007");
     MsgImage = QStringLiteral("Image: ");
     MsgNewCollection = QStringLiteral("Create New Collection...");
@@ -570,19 +564,17 @@ void TfrmMain::FormCreate()
     MsgMinOneImage = QStringLiteral("Collection must contains as minimum one image");
     MsgPressOK = QStringLiteral("Press OK after closing external program");
     MsgRestart = QStringLiteral("You need to restart program to apply language change");
-    // 3. Slot 1 selected
+    // Slot 1 selected, the follow mode off.
     selectSlot(1);
-    // 4. Follow mode off
     FollowCursor = false;
     mnuFollows->setChecked(false);
-    // 5.
+    // What needs a collection stays disabled until one is open.
     btnEffect->setEnabled(false);
     btnAdd->setEnabled(false);
     mnuImage->setEnabled(false);
-    // 6.
+    // The preview panel, 130 pixels shorter than the window, and its slots.
     Panel1->resize(Panel1->width(), outerHeight() - 130);
     SlotCount = std::min(SlotTable, std::max(MinSlotCount, Panel1->height() / 130));
-    // 7.
     for (int k = 1; k <= SlotCount; ++k)
         Img[size_t(k)] = createSlot(k);
     m_created = true;
@@ -592,17 +584,15 @@ void TfrmMain::FormResize()
 {
     if (!m_created)
         return;
-    // 1.
+    // The strip and the view box follow the window's size.
     Panel1->resize(Panel1->width(), std::max(0, outerHeight() - 130));
     BtnDown->move(BtnDown->x(), Panel1->height() + 32);
-    // 2.
     BordShape->resize(outerWidth() - 176, Panel1->height());
-    // 3. No effect while Image1 sizes itself to its picture.
+    // No effect while Image1 sizes itself to its picture.
     Image1->setHeight(Panel1->height());
     Image1->setWidth(outerWidth() - 176);
-    // 4.
     selectSlot(1);
-    // 5. Also the comment, the path and the audio state of the entry shown.
+    // Slot 1's entry in the main view; also the comment, the path and the audio state of the entry shown.
     if (!CollectionFile.isEmpty() && ImageCount > 0) {
         Image1->picture() = Img[1]->picture();
         showEntryNumber(TopIndex + 1);
@@ -610,17 +600,16 @@ void TfrmMain::FormResize()
         setCommentWindowText(EntryComment(TopIndex + 1));
         showAudioState(TopIndex + 1);
     }
-    // 6.
+    // As many slots as the panel has room for.
     FOldSlotCount = SlotCount;
     SlotCount = std::min(SlotTable, std::max(MinSlotCount, Panel1->height() / 130));
-    // 7.
     for (int k = FOldSlotCount + 1; k <= SlotCount; ++k)
         Img[size_t(k)] = createSlot(k);
     for (int k = SlotCount + 1; k <= FOldSlotCount; ++k) {
         delete Img[size_t(k)];
         Img[size_t(k)] = nullptr;
     }
-    // 8.
+    // Every slot reloads its entry's picture; slots past the last entry are emptied.
     for (int k = 1; k <= SlotCount; ++k) {
         plat::TImage* slot = Img[size_t(k)];
         const int e = TopIndex + k;
@@ -634,11 +623,11 @@ void TfrmMain::FormResize()
             slot->setEnabled(false);
         }
     }
-    // 9.
+    // The step buttons.
     BtnDown->setEnabled(TopIndex + 1 < ImageCount);
     if (TopIndex == 0)
         BtnUp->setEnabled(false);
-    // 10.
+    // The frame and the zoom steps follow the main picture.
     imgLayer->setSize(Image1->width(), Image1->height());
     setZoomSteps();
 }

@@ -125,16 +125,16 @@ void TfrmMain::showSelectedEntry()
 void TfrmMain::BtnDownClick()
 {
     const int s = CurrentSlot, t = TopIndex, n = ImageCount, S = SlotCount;
-    // 1.
+    // The last entry reached: nothing follows it.
     if (s + t == n - 1)
         BtnDown->setEnabled(false);
     if (s < S) {
-        // 2.
+        // The selection frame moves one slot down.
         moveFrames(SlotPitch);
         setSelection(s + 1);
         BtnUp->setEnabled(true);
     } else {
-        // 3. Scroll by one entry: the slots take their lower neighbours' pictures.
+        // On the last slot, scroll by one entry: the slots take their lower neighbours' pictures.
         TopIndex = t + 1;
         BtnUp->setEnabled(true);
         for (int k = 1; k <= S - 1; ++k) {
@@ -149,7 +149,7 @@ void TfrmMain::BtnDownClick()
         Img[size_t(S)]->picture().loadFromFile(EntryPath(TopIndex + S));
         Img[size_t(S)]->setEnabled(true);
     }
-    // 4.
+    // The main view follows when the follow mode is on.
     if (FollowCursor)
         showSelectedEntry();
 }
@@ -157,16 +157,16 @@ void TfrmMain::BtnDownClick()
 void TfrmMain::BtnUpClick()
 {
     const int s = CurrentSlot, t = TopIndex, S = SlotCount;
-    // 1.
+    // The first entry reached: nothing precedes it.
     if (s + t == 2)
         BtnUp->setEnabled(false);
     if (s > 1) {
-        // 2.
+        // The selection frame moves one slot up.
         moveFrames(-SlotPitch);
         setSelection(s - 1);
         BtnDown->setEnabled(true);
     } else {
-        // 3. Scroll back by one entry: the slots take their upper neighbours' pictures.
+        // On the first slot, scroll back by one entry: the slots take their upper neighbours' pictures.
         TopIndex = t - 1;
         BtnDown->setEnabled(true);
         for (int k = S; k >= 2; --k) {
@@ -181,33 +181,30 @@ void TfrmMain::BtnUpClick()
         Img[1]->picture().loadFromFile(EntryPath(TopIndex + 1));
         Img[1]->setEnabled(true);
     }
-    // 4.
+    // The main view follows when the follow mode is on.
     if (FollowCursor)
         showSelectedEntry();
 }
 
 void TfrmMain::ImageClick(plat::TImage* sender)
 {
-    // 1. The slot's number from its name
+    // The slot's number from its name
     const int k = sender->objectName().mid(3).toInt();
     if (k < 1 || k > SlotCount || TopIndex + k > ImageCount)
         return;
-    // 2.
+    // The slot's picture in the main view; the selection moves to the slot.
     showSlotPicture(k);
-    // 3.
     setSelection(k);
     ShapeCur->setTop(Img[size_t(k)]->y() - 2);
     ShapeCur1->setTop(Img[size_t(k)]->y() - 1);
-    // 4.
+    // The step buttons for the entry now selected.
     const int e = TopIndex + k;
     BtnUp->setEnabled(e >= 2);
     BtnDown->setEnabled(e != ImageCount);
-    // 5.
     showEntryNumber(e);
-    // 6.
     imgLayer->setSize(Image1->width(), Image1->height());
     setZoomSteps();
-    // 7.
+    // Its spoken comment, when there is one.
     showAudioState(e);
     playAudioComment(e);
 }

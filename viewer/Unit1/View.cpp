@@ -103,7 +103,7 @@ void TfrmMain::placeFullScreenBox()
 void TfrmMain::mnuFullScreen1Click()
 {
     if (BorderStyle() != TBorderStyle::bsNone) {
-        // 1. Enter full screen
+        // Enter full screen
         ToolBar1->hide();
         // The window takes the screen at once, so the layout pass runs before the box is
         // placed, whenever the window manager confirms it.
@@ -114,7 +114,7 @@ void TfrmMain::mnuFullScreen1Click()
         setBorderStyle(TBorderStyle::bsNone);
         placeFullScreenBox();
     } else {
-        // 2. Leave it
+        // Leave it
         ToolBar1->show();
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         setBorderStyle(TBorderStyle::bsSizeable);
@@ -123,7 +123,7 @@ void TfrmMain::mnuFullScreen1Click()
         BordShape->move(168, 48);
         BordShape->resize(outerWidth() - 176, Panel1->height());
     }
-    // 3.
+    // Either way the picture fits the new box, and the view follows the selection.
     Proportional2Click();
     imgLayer->setSize(Image1->width(), Image1->height());
     if (!mnuFollows->Checked())

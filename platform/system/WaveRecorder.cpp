@@ -1,0 +1,119 @@
+#include "platform/system/WaveRecorder.h"
+
+#include "platform/system/Error.h"
+#include "platform/system/Files.h"
+#include "platform/system/WaveFile.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSource>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+
+namespace plat {
+
+namespace {
+
+constexpr WaveFormat RecordingFormat{8000, 1, 8};
+// A WAV file's sizes are 32-bit: a recording stops growing below that.
+constexpr qsizetype MaxRecordingBytes = qsizetype(0xFFFFFFFFu) - 64;
+
+class QtWaveRecorder : public WaveRecorder {
+public:
+    ~QtWaveRecorder() override { close(); }
+
+    void start() override
+    {
+        close();
+        const QAudioDevice device = QMediaDevices::defaultAudioInput();
+        if (device.isNull())
+            return;
+        QAudioFormat format;
+        format.setSampleRate(RecordingFormat.sampleRate);
+        format.setChannelCount(RecordingFormat.channels);
+        format.setSampleFormat(QAudioFormat::UInt8);
+        m_source = std::make_unique<QAudioSource>(device, format);
+        m_input = m_source->start();
+        if (!m_input || m_source->error() != QAudio::NoError) {
+            m_source.reset();
+            m_input = nullptr;
+            return;
+        }
+        m_recorded = true;
+        m_clock.start();
+        QObject::connect(m_input, &QIODevice::readyRead, m_input, [this] { take(); });
+    }
+
+    void stop() override
+    {
+        if (!m_source)
+            return;
+        take();
+        // A source may hand over what it held from before the start (a server's null
+        // source does at its first use): only the time recorded is kept, the latest part.
+        const qsizetype recorded = qsizetype(m_clock.elapsed()) * RecordingFormat.sampleRate / 1000;
+        if (m_samples.size() > recorded)
+            m_samples.remove(0, m_samples.size() - recorded);
+        m_source->stop();
+        m_source.reset();
+        m_input = nullptr;
+    }
+
+    void save(const QString& path) override
+    {
+        if (!m_recorded)
+            return;
+        try {
+            writeFileReplacing(path, waveFile(RecordingFormat, m_samples));
+        } catch (const std::exception&) {
+            // Not reported: the old file, if any, stays as it was.
+        }
+    }
+
+    void close() override
+    {
+        stop();
+        m_samples.clear();
+        m_recorded = false;
+    }
+
+    bool isRecording() const override { return m_source != nullptr; }
+
+private:
+    void take()
+    {
+        if (!m_input)
+            return;
+        const QByteArray more = m_input->readAll();
+        m_samples.append(more.constData(), std::min(more.size(), MaxRecordingBytes - m_samples.size()));
+    }
+
+    std::unique_ptr<QAudioSource> m_source;
+    QIODevice* m_input = nullptr; // owned by m_source
+    QByteArray m_samples;
+    QElapsedTimer m_clock;
+    bool m_recorded = false;
+};
+
+std::unique_ptr<WaveRecorder>& current()
+{
+    static std::unique_ptr<WaveRecorder> recorder = std::make_unique<QtWaveRecorder>();
+    return recorder;
+}
+
+} // namespace
+
+void WaveRecorder::start() {}
+void WaveRecorder::stop() {}
+void WaveRecorder::save(const QString&) {}
+void WaveRecorder::close() {}
+bool WaveRecorder::isRecording() const { return false; }
+
+WaveRecorder& waveRecorder() { return *current(); }
+
+void setWaveRecorder(std::unique_ptr<WaveRecorder> recorder)
+{
+    current() = recorder ? std::move(recorder) : std::make_unique<QtWaveRecorder>();
+}
+
+} // namespace plat

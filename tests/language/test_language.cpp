@@ -1,0 +1,155 @@
+// Language files: the texts of the forms and the messages read at start-up.
+#include "../settings/SettingsRun.h"
+
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/Hint.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/SpeedButton.h"
+#include "platform/controls/TabControl.h"
+#include "platform/controls/ToolBar.h"
+#include "platform/system/Files.h"
+#include "viewer/Unit1.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A settings file that names the language file.
+    QString settingsFor(const QString& language)
+    {
+        const QString ini = path(QStringLiteral("lumerama.ini"));
+        plat::writeFileReplacing(ini, "[Settings]\r\nLanguage=" + plat::encodeName(language) + "\r\n");
+        return ini;
+    }
+
+    QString languageFile(const QByteArray& translation)
+    {
+        const QString file = path(QStringLiteral("test.gln"));
+        plat::writeFileReplacing(file, "[Translation]\r\n" + translation);
+        return file;
+    }
+
+private slots:
+    void englishReadsNothing()
+    {
+        SettingsRun run(settingsFor(QStringLiteral("English")));
+        QCOMPARE(frmMain->mnuMain->Caption(), QStringLiteral("&File"));
+        QCOMPARE(frmMain->mnuAdd->Caption(), QStringLiteral("Add / Delete image..."));
+        QCOMPARE(frmMain->mnuNew->Hint(), QStringLiteral("Create New Collection..."));
+        QCOMPARE(frmMain->mnuAbout->Caption(), QStringLiteral("About..."));
+        QCOMPARE(frmSettings->Label5->Caption(), QStringLiteral("Language:"));
+        QCOMPARE(MsgImage, QStringLiteral("Image: "));
+        QCOMPARE(MsgAddDelete, QStringLiteral("Add / Delete Image..."));
+    }
+
+    // Any other text names a file; a file that cannot be read gives every key its default.
+    void missingFileGivesTheDefaults_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("english") << QStringLiteral("english");
+        QTest::newRow("missing file") << QStringLiteral("/nonexistent/de.gln");
+    }
+
+    void missingFileGivesTheDefaults()
+    {
+        QFETCH(QString, language);
+        SettingsRun run(settingsFor(language));
+        QCOMPARE(frmMain->mnuMain->Caption(), QStringLiteral("File"));
+        QCOMPARE(frmMain->Proportional2->Caption(), QStringLiteral("Proportional"));
+        QCOMPARE(frmMain->Proportional1->Hint(), QStringLiteral("Proportional"));
+        QCOMPARE(frmMain->mnuAdd->Caption(), QStringLiteral("Add / Delete Image..."));
+        QCOMPARE(frmMain->AddDeleteimage1->Hint(), QStringLiteral("Add / Delete Image..."));
+        QCOMPARE(plat::hint(frmMain->btnAdd), QStringLiteral("Add / Delete Image..."));
+        QCOMPARE(frmMain->mnuNew->Hint(), QStringLiteral("New Collection..."));
+        QCOMPARE(plat::hint(frmMain->ToolButton2), QStringLiteral("New Collection..."));
+        QCOMPARE(plat::hint(frmMain->btnRight), QStringLiteral("Rotate Right"));
+        QCOMPARE(frmMain->RotateLeft2->Hint(), QStringLiteral("Rotate Image Left"));
+        QCOMPARE(frmMain->mnuCopy->Hint(), QStringLiteral("Copy"));
+        QCOMPARE(frmMain->mnuAbout->Caption(), QStringLiteral("About"));
+        QCOMPARE(frmSettings->Label5->Caption(), QStringLiteral("Language"));
+        QCOMPARE(frmSettings->SpeedButton2->text(), QStringLiteral("   &Comment's label font"));
+        QCOMPARE(frmSettings->chkAutoCom->text(), QStringLiteral("Automatically play audio comment"));
+        QCOMPARE(frmSettings->Caption(), QStringLiteral("Settings..."));
+        QCOMPARE(MsgImage, QStringLiteral("Image:"));
+        QCOMPARE(MsgAddDelete, QStringLiteral("Add / Delete Image"));
+        // Texts outside the table stay as built in.
+        QCOMPARE(frmMain->BMP1->Caption(), QStringLiteral("BMP"));
+        QCOMPARE(plat::hint(frmMain->BtnUp), QStringLiteral("Key Up or Backspace"));
+        QCOMPARE(frmMain->mnuOnline->Caption(), QStringLiteral("Gavrel Lumerama On-Line"));
+        QCOMPARE(frmMain->windowTitle(), QStringLiteral("Gavrel Lumerama 2007"));
+    }
+
+    void someKeysFromTheFileTheRestDefaults()
+    {
+        SettingsRun run(settingsFor(languageFile("1=\r\n3 = \"Sammlung &\xc3\xb6""ffnen...\" \r\n70=Bild \r\n")));
+        QCOMPARE(frmMain->mnuMain->Caption(), QString());        // present but empty: not the default
+        QCOMPARE(frmMain->mnuOpen->Caption(), QStringLiteral("Sammlung &\u00f6ffnen..."));
+        QCOMPARE(plat::hint(frmMain->ToolButton1), QStringLiteral("Sammlung &\u00f6ffnen..."));
+        QCOMPARE(MsgImage, QStringLiteral("Bild"));
+        QCOMPARE(frmMain->Exit1->Caption(), QStringLiteral("Exit"));
+    }
+
+    void keysWithSeveralTargetsAndVerbatimCopies()
+    {
+        SettingsRun run(settingsFor(languageFile("2=Neu\r\n26=&Optionen && mehr\r\n91=Dru&cken\r\n78=&Rahmen\r\n")));
+        QCOMPARE(frmMain->mnuNew->Caption(), QStringLiteral("Neu"));
+        QCOMPARE(frmMain->mnuNew->Hint(), QStringLiteral("Neu"));
+        QCOMPARE(plat::hint(frmMain->ToolButton2), QStringLiteral("Neu"));
+        QCOMPARE(frmMain->mnuSettings->Caption(), QStringLiteral("&Optionen && mehr"));
+        QCOMPARE(frmSettings->Caption(), QStringLiteral("&Optionen && mehr"));
+        QCOMPARE(frmMain->mnuPrint->Caption(), QStringLiteral("Dru&cken"));
+        QCOMPARE(frmMain->mnuPrint->Hint(), QStringLiteral("Dru&cken"));
+        QCOMPARE(plat::hint(frmMain->btnPrint), QStringLiteral("Dru&cken"));
+        QCOMPARE(frmSettings->TabControl1->tabText(2), QStringLiteral("Dru&cken"));
+        for (plat::TMenuItem* item : {frmMain->mnuLayer, frmMain->mnuLayer1})
+            QCOMPARE(item->Caption(), QStringLiteral("&Rahmen"));
+        QCOMPARE(plat::hint(frmMain->btnLayer), QStringLiteral("&Rahmen"));
+    }
+
+    void longTextIsCut()
+    {
+        SettingsRun run(settingsFor(languageFile("5=" + QByteArray(3000, 'x') + "\r\n")));
+        QCOMPARE(frmMain->Exit1->Caption(), QString(2047, QLatin1Char('x')));
+    }
+
+    void windows1252File()
+    {
+        SettingsRun run(settingsFor(languageFile("1=&Fichier\r\n5=Quitter l'\xe9\x63ran \x80\r\n")));
+        QCOMPARE(frmMain->mnuMain->Caption(), QStringLiteral("&Fichier"));
+        QCOMPARE(frmMain->Exit1->Caption(), QStringLiteral("Quitter l'\u00e9" "cran \u20ac"));
+    }
+
+    void nameWithoutAFolderIsTakenBesideTheProgram()
+    {
+        const QString file = plat::programDir() + QStringLiteral("/lumerama-test-language.gln");
+        plat::writeFileReplacing(file, "[Translation]\r\n5=Ende\r\n");
+        {
+            SettingsRun run(settingsFor(QStringLiteral("lumerama-test-language.gln")));
+            QCOMPARE(frmMain->Exit1->Caption(), QStringLiteral("Ende"));
+        }
+        plat::deleteFile(file);
+    }
+
+    // Our German file translates every key of the table.
+    void germanFileTranslatesEveryKey()
+    {
+        SettingsRun run(settingsFor(QStringLiteral(DEMO_DIR "/Deutsch.gln")));
+        QCOMPARE(frmMain->mnuMain->Caption(), QStringLiteral("&Datei"));
+        QCOMPARE(frmMain->mnuSaveImg->Caption(), QStringLiteral("Ausgew\u00e4hltes Bild speichern als..."));
+        QCOMPARE(frmSettings->TabControl1->tabText(1), QStringLiteral("Diaschau"));
+        QCOMPARE(frmSettings->chkSaveImg->text(), QStringLiteral("Bilder mit Rahmen speichern"));
+        QCOMPARE(MsgImage, QStringLiteral("Bild:"));
+        QCOMPARE(MsgPressOK, QStringLiteral("OK dr\u00fccken, wenn das externe Programm beendet ist"));
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "test_language.moc"

@@ -1,0 +1,148 @@
+// The wave recorder on the real sound server's null source, and where no server answers.
+#include "platform/system/WaveFile.h"
+#include "platform/system/WaveRecorder.h"
+#include "support/FileHelpers.h"
+
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+bool noServerRun() { return qEnvironmentVariableIsSet("LUMERAMA_NO_SOUND_SERVER"); }
+
+void needServer()
+{
+    if (noServerRun())
+        QSKIP("run without a sound server");
+    if (QMediaDevices::defaultAudioInput().isNull()) {
+        QVERIFY2(!qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"), "the private sound server is not reached");
+        QSKIP("no sound input here");
+    }
+}
+
+// Records for about ms milliseconds while the event loop runs.
+void record(plat::WaveRecorder& recorder, int ms)
+{
+    recorder.start();
+    QTest::qWait(ms);
+    recorder.stop();
+}
+
+} // namespace
+
+class TestRecorder : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    // A recording of the null source is silence of about the recorded length, in a valid
+    // 8000 Hz, 8-bit, mono PCM file.
+    void recordsSilenceOfItsLength()
+    {
+        needServer();
+        plat::WaveRecorder& recorder = plat::waveRecorder();
+        QElapsedTimer clock;
+        clock.start();
+        recorder.start();
+        QVERIFY(recorder.isRecording());
+        QVERIFY(clock.elapsed() < 2000);
+        QTest::qWait(1500);
+        recorder.stop();
+        QVERIFY(!recorder.isRecording());
+        const QString path = m_dir.filePath("a.wav");
+        recorder.save(path);
+        recorder.close();
+
+        const QByteArray file = readBytes(path);
+        plat::WaveData wave;
+        QVERIFY(plat::parseWave(file, wave));
+        QCOMPARE(wave.format.sampleRate, 8000);
+        QCOMPARE(wave.format.channels, 1);
+        QCOMPARE(wave.format.bitsPerSample, 8);
+        QCOMPARE(file.size(), 44 + wave.samples.size() + (wave.samples.size() & 1));
+        QVERIFY2(wave.samples.size() >= 8000 && wave.samples.size() <= 8 * clock.elapsed(),
+                 qPrintable(QString::number(wave.samples.size())));
+        QCOMPARE(wave.samples.count(char(128)), wave.samples.size());
+    }
+
+    // Saving again replaces the file whole; a save that cannot be written reports nothing
+    // and leaves what was there; after close, or without a recording, nothing is written.
+    void saveReplacesAndFailsQuietly()
+    {
+        needServer();
+        plat::WaveRecorder& recorder = plat::waveRecorder();
+        const QString path = m_dir.filePath("b.wav");
+        writeBytes(path, QByteArray(100000, 'x'));
+        record(recorder, 300);
+        recorder.save(path);
+        recorder.save(m_dir.filePath("no such folder/b.wav"));
+        recorder.close();
+        QByteArray file = readBytes(path);
+        plat::WaveData wave;
+        QVERIFY(plat::parseWave(file, wave));
+        QVERIFY(wave.samples.size() < 100000);
+        QVERIFY(!QFile::exists(m_dir.filePath("no such folder")));
+
+        recorder.save(m_dir.filePath("closed.wav"));
+        QVERIFY(!QFile::exists(m_dir.filePath("closed.wav")));
+
+        // A new start drops the recording before it.
+        record(recorder, 1500);
+        record(recorder, 200);
+        recorder.save(path);
+        recorder.close();
+        QVERIFY(plat::parseWave(readBytes(path), wave));
+        QVERIFY2(wave.samples.size() < 8000, qPrintable(QString::number(wave.samples.size())));
+    }
+
+    // A save that fails part-way (the file size limit is reached) leaves the old comment
+    // as it was, not cut short.
+    void failedSaveKeepsTheOldFile()
+    {
+        needServer();
+        const QString path = m_dir.filePath("c.wav");
+        const QByteArray old = plat::waveFile({8000, 1, 8}, QByteArray(1000, char(100)));
+        writeBytes(path, old);
+        plat::WaveRecorder& recorder = plat::waveRecorder();
+        record(recorder, 1200);
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 4000;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        recorder.save(path);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        recorder.close();
+        QCOMPARE(readBytes(path), old);
+    }
+
+    // No sound input: start, stop and save return at once and write no file.
+    void noServer()
+    {
+        if (!noServerRun())
+            QSKIP("only in the run without a sound server");
+        plat::WaveRecorder& recorder = plat::waveRecorder();
+        QElapsedTimer clock;
+        clock.start();
+        record(recorder, 200);
+        QVERIFY(!recorder.isRecording());
+        recorder.save(m_dir.filePath("none.wav"));
+        recorder.close();
+        QVERIFY(!QFile::exists(m_dir.filePath("none.wav")));
+        QVERIFY(clock.elapsed() < 5000);
+    }
+
+    void cleanupTestCase() { plat::setWaveRecorder(nullptr); }
+};
+
+QTEST_MAIN(TestRecorder)
+#include "test_recorder.moc"
