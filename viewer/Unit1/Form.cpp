@@ -569,7 +569,7 @@ void TfrmMain::FormCreate()
     mnuImage->setEnabled(false);
     // The preview panel, 130 pixels shorter than the window, and its slots.
     Panel1->resize(Panel1->width(), outerHeight() - 130);
-    SlotCount = std::min(SlotTable, std::max(0, Panel1->height() / 130));
+    SlotCount = std::min(SlotTable, std::max(MinSlotCount, Panel1->height() / 130));
     for (int k = 1; k <= SlotCount; ++k)
         Img[size_t(k)] = createSlot(k);
     m_created = true;
@@ -597,7 +597,7 @@ void TfrmMain::FormResize()
     }
     // As many slots as the panel has room for.
     FOldSlotCount = SlotCount;
-    SlotCount = std::min(SlotTable, Panel1->height() / 130);
+    SlotCount = std::min(SlotTable, std::max(MinSlotCount, Panel1->height() / 130));
     for (int k = FOldSlotCount + 1; k <= SlotCount; ++k)
         Img[size_t(k)] = createSlot(k);
     for (int k = SlotCount + 1; k <= FOldSlotCount; ++k) {
