@@ -15,6 +15,10 @@ enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_ALP
 
 // Largest picture an RLE file may describe (its pixels are not bounded by the file size).
 constexpr int64_t MaxRlePixels = int64_t(1) << 27;
+// Pixels one byte of RLE data can plausibly fill (a run of 255 takes two), and the size
+// below which no file is too small for its picture.
+constexpr int64_t RlePixelsPerByte = 256;
+constexpr int64_t PixelsAlwaysPlausible = int64_t(1) << 24;
 // Largest picture of any kind, so that the 24- or 32-bit conversion stays allocatable.
 constexpr int64_t MaxPixels = int64_t(1) << 28;
 constexpr int64_t MaxSide = int64_t(1) << 24;
@@ -164,6 +168,12 @@ Header readHeader(const Reader& in)
     h.pixelOffset = offBits == 0 ? paletteEnd : int64_t(offBits);
     if (h.pixelOffset < 14 + int64_t(infoSize) || h.pixelOffset > in.size())
         invalid();
+    const int64_t pixels = h.width * h.height;
+    if ((h.compression == BI_RLE8 || h.compression == BI_RLE4) && pixels > PixelsAlwaysPlausible
+        && pixels > (in.size() - h.pixelOffset) * RlePixelsPerByte)
+        throw Error(QStringLiteral("%1: %2 x %3 pixels cannot come from %4 bytes")
+                        .arg(QString::fromUtf8(msg::InvalidBitmap)).arg(h.width).arg(h.height)
+                        .arg(in.size() - h.pixelOffset));
     return h;
 }
 
@@ -294,7 +304,7 @@ Bitmap decodeBmp(const QByteArray& data)
                 dst[3 * x + 2] = red(v);
             }
         }
-    } else {
+    } else if (fileStride > 0) {
         for (int64_t r = 0; r < h.height; ++r)
             std::memcpy(out.scanLine(bitmapRow(h, r)), in.at(h.pixelOffset + r * fileStride, fileStride),
                         size_t(fileStride));
@@ -373,7 +383,8 @@ QByteArray encodeBmp(const Bitmap& bitmap)
     for (int y = bitmap.height() - 1; y >= 0; --y) {
         const uint8_t* src = bitmap.scanLine(y);
         std::memset(row.data(), 0, size_t(stride));
-        std::memcpy(row.data(), src, size_t(whole));
+        if (whole > 0)
+            std::memcpy(row.data(), src, size_t(whole));
         if (partBits)
             row[whole] = char(src[whole] & uint8_t(0xFF << (8 - partBits)));
         out.append(row);

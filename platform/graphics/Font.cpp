@@ -12,8 +12,29 @@ namespace {
 const char* const ColorProperty = "plat_fontColor";
 }
 
+namespace {
+
+// The fonts of the forms' layouts are not on this system: narrow sans-serif faces of about
+// their widths stand in for them.
+void substituteFonts()
+{
+    static const bool done = [] {
+        const QStringList narrow = {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                                    QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
+        for (const char* family : {"MS Sans Serif", "Small Fonts", "MS Shell Dlg", "MS Shell Dlg 2"})
+            QFont::insertSubstitutions(QString::fromLatin1(family), narrow);
+        QFont::insertSubstitutions(QStringLiteral("Verdana"),
+                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
+
 QFont toQFont(const TFont& font)
 {
+    substituteFonts();
     QFont f(font.Name);
     if (font.Size > 0)
         f.setPointSize(font.Size);

@@ -17,6 +17,13 @@ constexpr int64_t MaxPixels = int64_t(1) << 28;
 // A file needing more scans than this is damaged or hostile; decoding it could take ages.
 constexpr int MaxScans = 1000;
 constexpr int TooManyScans = -1;
+// The library's own working memory (whole-image buffers of progressive files) stops here;
+// a progressive photo of 100 megapixels needs about 600 MB.
+constexpr long MaxLibraryMemory = 640L << 20;
+// Pixels one byte of compressed data can plausibly fill, and the size below which no
+// file is too small for its picture.
+constexpr int64_t PixelsPerByte = 1024;
+constexpr int64_t PixelsAlwaysPlausible = int64_t(1) << 24;
 
 // The library reports a fatal error through error_exit, which must not return: it jumps
 // back to the setjmp of the call that started the work. Warnings are ignored, so a
@@ -71,6 +78,16 @@ jpeg_error_mgr* setUp(ErrorManager& err)
     throw Error(QStringLiteral("JPEG image is too large (%1 x %2)").arg(width).arg(height));
 }
 
+// Refuses sizes the library would not decode and sizes the data cannot hold.
+void checkSize(int64_t width, int64_t height, qsizetype dataSize)
+{
+    if (width * height > MaxPixels)
+        tooLarge(width, height);
+    if (width * height > PixelsAlwaysPlausible && width * height > int64_t(dataSize) * PixelsPerByte)
+        throw Error(QStringLiteral("JPEG image is not valid: %1 x %2 pixels cannot come from %3 bytes")
+                        .arg(width).arg(height).arg(dataSize));
+}
+
 // Reads the header and, when out is given, the pixels scaled by 1/scaleDenom into out.
 // Only plain data lives in this frame, so the jump back from error_exit skips nothing.
 bool runDecompress(const QByteArray& data, int scaleDenom, Bitmap* out, int64_t& width,
@@ -83,13 +100,15 @@ bool runDecompress(const QByteArray& data, int scaleDenom, Bitmap* out, int64_t&
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = MaxLibraryMemory;
     cinfo.progress = &err.progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
     width = cinfo.image_width;
     height = cinfo.image_height;
-    if (!out || width * height > MaxPixels) {
+    if (!out || width * height > MaxPixels
+        || (width * height > PixelsAlwaysPlausible && width * height > int64_t(data.size()) * PixelsPerByte)) {
         jpeg_destroy_decompress(&cinfo);
         return true;
     }
@@ -99,7 +118,12 @@ bool runDecompress(const QByteArray& data, int scaleDenom, Bitmap* out, int64_t&
     cinfo.scale_num = 1;
     cinfo.scale_denom = unsigned(scaleDenom);
     jpeg_start_decompress(&cinfo);
-    out->setSize(int(cinfo.output_width), int(cinfo.output_height));
+    try {
+        out->setSize(int(cinfo.output_width), int(cinfo.output_height));
+    } catch (const std::bad_alloc&) {
+        jpeg_destroy_decompress(&cinfo);
+        throw Error(QStringLiteral("Not enough memory to decode a JPEG image of %1 x %2").arg(width).arg(height));
+    }
     JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
                                                            JPOOL_IMAGE, cinfo.output_width * 4, 1)
                               : nullptr;
@@ -204,8 +228,7 @@ void JpegImage::setData(const QByteArray& data)
     int64_t width = 0, height = 0;
     if (!runDecompress(data, 1, nullptr, width, height, err))
         raise(err);
-    if (width * height > MaxPixels)
-        tooLarge(width, height);
+    checkSize(width, height, data.size());
     m_data = data;
     m_width = int(width);
     m_height = int(height);
@@ -223,8 +246,7 @@ Bitmap JpegImage::decode(const QByteArray& data, int scaleDenom)
     int64_t width = 0, height = 0;
     if (!runDecompress(data, scaleDenom, &out, width, height, err))
         raise(err);
-    if (width * height > MaxPixels)
-        tooLarge(width, height);
+    checkSize(width, height, data.size());
     return out;
 }
 

@@ -56,7 +56,11 @@ std::unique_ptr<Graphic> graphicForExtension(const QString& path)
 void Picture::loadFromFile(const QString& path)
 {
     std::unique_ptr<Graphic> graphic = graphicForExtension(path);
-    graphic->loadFromFile(path);
+    try {
+        graphic->loadFromFile(path);
+    } catch (const std::bad_alloc&) {
+        throw Error(QStringLiteral("Not enough memory to load \"%1\"").arg(path));
+    }
     setGraphic(std::move(graphic));
 }
 

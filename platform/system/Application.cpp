@@ -15,6 +15,9 @@ void guard(const std::function<void()>& handler)
         handler();
     } catch (const Error& e) {
         dialogs().showError(nullptr, e.message());
+    } catch (const std::bad_alloc&) {
+        // Loading names its file itself; anything else is at least said in words.
+        dialogs().showError(nullptr, QStringLiteral("Not enough memory to complete the command"));
     } catch (const std::exception& e) {
         dialogs().showError(nullptr, QString::fromUtf8(e.what()));
     }

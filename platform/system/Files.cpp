@@ -4,9 +4,15 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cctype>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,14 +20,16 @@ namespace plat {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at p (1..4), or 0 when the bytes there are not one.
-int utf8SequenceLength(const unsigned char* p, qsizetype left)
+// Length of the valid UTF-8 sequence at p (1..4) with its code point, or 0 when the bytes
+// there are not one.
+int utf8Sequence(const unsigned char* p, qsizetype left, char32_t& cp)
 {
     const unsigned char c = p[0];
-    if (c < 0x80)
+    if (c < 0x80) {
+        cp = c;
         return 1;
+    }
     int n;
-    char32_t cp;
     if ((c & 0xE0) == 0xC0) { n = 2; cp = c & 0x1F; }
     else if ((c & 0xF0) == 0xE0) { n = 3; cp = c & 0x0F; }
     else if ((c & 0xF8) == 0xF0) { n = 4; cp = c & 0x07; }
@@ -39,7 +47,258 @@ int utf8SequenceLength(const unsigned char* p, qsizetype left)
     return n;
 }
 
-QByteArray nativePath(const QString& path) { return encodeName(path); }
+// The path as the system takes it; empty when no file can have that name (a NUL inside
+// would make the system see a shorter one).
+QByteArray nativePath(const QString& path)
+{
+    if (path.contains(QChar(u'\0')))
+        return QByteArray();
+    return encodeName(path);
+}
+
+// No file read whole is larger than this: beyond it the input is not a real file.
+constexpr qint64 MaxReadSize = qint64(1) << 30;
+// Links followed one after another before a rewrite gives up.
+constexpr int MaxLinkHops = 40;
+// Prefix of the temporary files of a rewrite; six letters or digits follow it.
+constexpr char TempPrefix[] = ".lumerama-";
+constexpr int TempRandomLength = 6;
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// Where a rewrite lands: the final name once links are followed, and what is there now.
+struct Landing {
+    QByteArray folder;
+    QByteArray name;
+    bool exists = false;
+    struct stat st {};
+};
+
+// Follows links only while each belongs to the running user or to root; a dangling link,
+// a loop or someone else's link is refused.
+bool resolveLanding(QByteArray path, Landing& out)
+{
+    const uid_t me = ::geteuid();
+    for (int hop = 0;; ++hop) {
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0) {
+            if (errno != ENOENT || hop > 0)
+                return false;
+            out.exists = false;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            out.exists = true;
+            out.st = st;
+            break;
+        }
+        if (hop >= MaxLinkHops || (st.st_uid != me && st.st_uid != 0))
+            return false;
+        QByteArray link(qsizetype(PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(path.constData(), link.data(), size_t(link.size()));
+        if (n <= 0 || n >= link.size())
+            return false;
+        link.truncate(n);
+        path = link.startsWith('/') ? link : folderOf(path) + '/' + link;
+    }
+    out.folder = folderOf(path);
+    out.name = nameOf(path);
+    return !out.name.isEmpty() && out.name != "." && out.name != "..";
+}
+
+bool isTempName(const char* name)
+{
+    const size_t prefix = sizeof TempPrefix - 1;
+    if (std::strncmp(name, TempPrefix, prefix) != 0 || std::strlen(name) != prefix + TempRandomLength)
+        return false;
+    for (const char* p = name + prefix; *p; ++p)
+        if (!std::isalnum(static_cast<unsigned char>(*p)))
+            return false;
+    return true;
+}
+
+// Removes what rewrites killed half-way left behind in the folder: temporary files of the
+// running user that no live rewrite holds locked.
+void removeStaleTemps(int dirFd)
+{
+    const int listFd = ::dup(dirFd);
+    if (listFd < 0)
+        return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTempName(entry->d_name))
+            continue;
+        struct stat st;
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// A new temporary file in the folder, locked for as long as it is open.
+int createTemp(int dirFd, QByteArray& name)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[TempRandomLength];
+        if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
+            return -1;
+        name = TempPrefix;
+        for (unsigned char r : random)
+            name += letters[r % (sizeof letters - 1)];
+        const int fd = ::openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const char* p, qsizetype left, off_t offset)
+{
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd, p, size_t(left), offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// A file larger than the size limit makes write fail instead of killing the program, so
+// that the temporary file can still be removed.
+void ignoreFileSizeSignal()
+{
+    static const bool done = [] {
+        struct sigaction old {};
+        if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+            ::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)done;
+}
+
+enum class Outcome { Written, Refused, NeedsInPlace };
+
+// Writes a new file beside the landing and renames it over the old one; the old file's
+// owner, group and mode are kept exactly or nothing is written.
+Outcome replaceAtomically(int dirFd, const Landing& at, const QByteArray& data)
+{
+    mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
+    if (at.exists)
+        mode = at.st.st_mode & 07777;
+    removeStaleTemps(dirFd);
+    QByteArray temp;
+    const int fd = createTemp(dirFd, temp);
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM || errno == EROFS ? Outcome::NeedsInPlace : Outcome::Refused;
+    Outcome result = Outcome::Refused;
+    bool ok = writeAll(fd, data.constData(), data.size(), 0);
+    if (ok && at.exists && (at.st.st_uid != ::geteuid() || at.st.st_gid != ::getegid())
+        && ::fchown(fd, at.st.st_uid, at.st.st_gid) != 0) {
+        ok = false;
+        result = Outcome::NeedsInPlace;
+    }
+    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = ok && ::renameat(dirFd, temp.constData(), dirFd, at.name.constData()) == 0;
+    if (!ok)
+        ::unlinkat(dirFd, temp.constData(), 0);
+    ::close(fd);
+    if (!ok)
+        return result;
+    ::fsync(dirFd); // the new name is on disk too
+    return Outcome::Written;
+}
+
+// Writes over the file's own bytes; when that fails the old bytes go back.
+bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data)
+{
+    const int fd = ::openat(dirFd, at.name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && st.st_dev == at.st.st_dev && st.st_ino == at.st.st_ino
+        && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_size <= MaxReadSize;
+    QByteArray old;
+    if (ok) {
+        old.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (ok && got < old.size()) {
+            const ssize_t n = ::pread(fd, old.data() + got, size_t(old.size() - got), got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            got += ok ? n : 0;
+        }
+    }
+    if (ok) {
+        ok = writeAll(fd, data.constData(), data.size(), 0) && ::ftruncate(fd, data.size()) == 0
+            && ::fsync(fd) == 0;
+        if (!ok) {
+            (void)!writeAll(fd, old.constData(), old.size(), 0);
+            (void)!::ftruncate(fd, old.size());
+            ::fsync(fd);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed)
+{
+    const auto fail = [&] { throw Error(formatMessage(msg::UnableToWrite, path)); };
+    const QByteArray native = nativePath(path);
+    Landing at;
+    if (native.isEmpty() || !resolveLanding(native, at))
+        fail();
+    // Only a single-named regular file that could be overwritten is replaced.
+    if (at.exists
+        && (!S_ISREG(at.st.st_mode) || at.st.st_nlink != 1
+            || ::access((at.folder + '/' + at.name).constData(), W_OK) != 0))
+        fail();
+    ignoreFileSizeSignal();
+    const int dirFd = ::open(at.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        fail();
+    // From here on the folder is fixed; what is in it must still be what was checked.
+    struct stat now;
+    const bool there = ::fstatat(dirFd, at.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (there != at.exists || (there && (now.st_dev != at.st.st_dev || now.st_ino != at.st.st_ino))) {
+        ::close(dirFd);
+        fail();
+    }
+    Outcome outcome = replaceAtomically(dirFd, at, data);
+    if (outcome == Outcome::NeedsInPlace && inPlaceAllowed && at.exists)
+        outcome = writeInPlace(dirFd, at, data) ? Outcome::Written : Outcome::Refused;
+    ::close(dirFd);
+    if (outcome != Outcome::Written)
+        fail();
+}
 
 } // namespace
 
@@ -51,14 +310,20 @@ QString decodeName(const QByteArray& bytes)
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
-        const int n = utf8SequenceLength(p + i, size - i);
+        char32_t cp = 0;
+        const int n = utf8Sequence(p + i, size - i, cp);
         if (n == 0) {
             out.append(QChar(char16_t(0xDC00 + p[i])));
             ++i;
-        } else {
-            out.append(QString::fromUtf8(reinterpret_cast<const char*>(p + i), n));
-            i += n;
+            continue;
         }
+        if (cp > 0xFFFF) {
+            out.append(QChar(QChar::highSurrogate(cp)));
+            out.append(QChar(QChar::lowSurrogate(cp)));
+        } else {
+            out.append(QChar(char16_t(cp)));
+        }
+        i += n;
     }
     return out;
 }
@@ -92,94 +357,54 @@ bool fileExists(const QString& path)
 QByteArray readFile(const QString& path)
 {
     const QByteArray p = nativePath(path);
-    const int fd = p.isEmpty() ? -1 : ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking on open: a FIFO would wait for a writer.
+    const int fd = p.isEmpty() ? -1 : ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (p.isEmpty() || errno == ENOENT || errno == ENOTDIR)
             throw Error(QString::fromUtf8(msg::FileNotFound));
         throw Error(QStringLiteral("Cannot open file \"%1\". %2")
                         .arg(path, QString::fromLocal8Bit(strerror(errno))));
     }
+    const auto failWith = [&](const QString& message) {
+        ::close(fd);
+        throw Error(message);
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        failWith(QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(path));
+    const QString tooLarge = QStringLiteral("Cannot open file \"%1\". It is larger than 1 GiB").arg(path);
+    if (st.st_size > MaxReadSize)
+        failWith(tooLarge);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QByteArray data;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            throw Error(QStringLiteral("Read error on \"%1\". %2")
-                            .arg(path, QString::fromLocal8Bit(strerror(err))));
+    try {
+        data.reserve(qsizetype(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                failWith(QStringLiteral("Read error on \"%1\". %2")
+                             .arg(path, QString::fromLocal8Bit(strerror(errno))));
+            }
+            if (n == 0)
+                break;
+            // Files that report one size and never end (under /proc, say) stop here.
+            if (data.size() + n > MaxReadSize)
+                failWith(tooLarge);
+            data.append(buffer, n);
         }
-        if (n == 0)
-            break;
-        data.append(buffer, n);
+    } catch (const std::bad_alloc&) {
+        failWith(QStringLiteral("Not enough memory to read \"%1\"").arg(path));
     }
     ::close(fd);
     return data;
 }
 
-void writeFileReplacing(const QString& path, const QByteArray& data)
-{
-    QByteArray target = nativePath(path);
-    const auto fail = [&] { throw Error(formatMessage(msg::UnableToWrite, path)); };
-    if (target.isEmpty())
-        fail();
+void writeFileReplacing(const QString& path, const QByteArray& data) { writeFile(path, data, false); }
 
-    // A link is followed: the file it points to is replaced and the link stays.
-    struct stat st;
-    if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(target.constData(), nullptr)) {
-            target = real;
-            ::free(real);
-        }
-    }
-
-    mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
-    const bool existed = ::stat(target.constData(), &st) == 0;
-    if (existed) {
-        // Only a file that could be overwritten in place is replaced.
-        if (!S_ISREG(st.st_mode) || ::access(target.constData(), W_OK) != 0)
-            fail();
-        mode = st.st_mode & 07777;
-    }
-
-    // The new file is made beside the old one (a short name, so a long file name still fits).
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    QByteArray temp = folder + "/.lumerama-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        fail();
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= n;
-    }
-    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-        (void)!::fchown(fd, st.st_uid, st.st_gid); // kept where allowed (as root)
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.constData(), target.constData()) != 0) {
-        ::unlink(temp.constData());
-        fail();
-    }
-    // The new name is on disk too once the folder is synced.
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-}
+void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data) { writeFile(path, data, true); }
 
 bool deleteFile(const QString& path)
 {

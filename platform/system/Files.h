@@ -13,12 +13,20 @@ QByteArray encodeName(const QString& name);
 inline QString decodeText(const QByteArray& bytes) { return decodeName(bytes); }
 inline QByteArray encodeText(const QString& text) { return encodeName(text); }
 
+// No file has a name with a NUL in it: such a path names none.
 bool fileExists(const QString& path);
-// Whole file; raises "File not found" when it is missing, another message when unreadable.
+// Whole regular file of at most 1 GiB; raises "File not found" when it is missing, another
+// message when it is unreadable, not a regular file or larger.
 QByteArray readFile(const QString& path);
 // Writes to a new file in the same folder and renames it over the old one only when
-// complete, keeping the old file's permissions. Raises "Unable to write to %s".
+// complete, keeping the old file's owner, group and permissions exactly. A link is
+// followed only when it belongs to the running user or to root; a dangling link, a file
+// with other hard links, or a file whose owner could not be kept is refused. Raises
+// "Unable to write to %s" and leaves the old file whole.
 void writeFileReplacing(const QString& path, const QByteArray& data);
+// The same, except that a file which cannot be replaced (its folder takes no new file, its
+// owner could not be kept) is written over in place, the old bytes going back on failure.
+void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data);
 bool deleteFile(const QString& path);
 
 // Extension from the last "." of the file name (not of a folder), with its dot; "" if none.

@@ -3,7 +3,6 @@
 #include "platform/system/Files.h"
 
 #include <QByteArray>
-#include <QList>
 #include <optional>
 
 namespace plat {
@@ -12,7 +11,7 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-QByteArray trimBlanks(const QByteArray& s)
+QByteArrayView trimBlanks(QByteArrayView s)
 {
     qsizetype begin = 0;
     qsizetype end = s.size();
@@ -20,106 +19,168 @@ QByteArray trimBlanks(const QByteArray& s)
         ++begin;
     while (end > begin && isBlank(s[end - 1]))
         --end;
-    return s.mid(begin, end - begin);
+    return s.sliced(begin, end - begin);
 }
 
-bool sameName(const QByteArray& fileName, const QString& name)
+bool sameName(QByteArrayView fileName, const QString& name)
 {
-    return decodeText(fileName).compare(name, Qt::CaseInsensitive) == 0;
+    return decodeText(fileName.toByteArray()).compare(name, Qt::CaseInsensitive) == 0;
 }
 
-// One line of the file: its text and the line break that ended it ("" on a last line
-// without one).
+// One line of the text: where it starts, where its text ends and where its line break
+// (CR LF, LF or a lone CR; none on a last line without one) ends.
 struct Line {
-    QByteArray text;
-    QByteArray ending;
+    qsizetype start = 0;
+    qsizetype textEnd = 0;
+    qsizetype end = 0;
 };
 
-QList<Line> splitLines(const QByteArray& data)
+Line lineAt(QByteArrayView text, qsizetype start)
 {
-    QList<Line> lines;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype nl = data.indexOf('\n', start);
-        if (nl < 0) {
-            lines.append({data.mid(start), QByteArray()});
-            break;
-        }
-        qsizetype textEnd = nl;
-        if (textEnd > start && data[textEnd - 1] == '\r')
-            --textEnd;
-        lines.append({data.mid(start, textEnd - start), data.mid(textEnd, nl + 1 - textEnd)});
-        start = nl + 1;
-    }
-    return lines;
+    Line line{start, start, start};
+    qsizetype i = start;
+    const qsizetype size = text.size();
+    const char* p = text.data();
+    while (i < size && p[i] != '\n' && p[i] != '\r')
+        ++i;
+    line.textEnd = i;
+    if (i < size)
+        i += (p[i] == '\r' && i + 1 < size && p[i + 1] == '\n') ? 2 : 1;
+    line.end = i;
+    return line;
 }
 
 // The section name of a header line "[name]", or nothing when the line is no header.
-std::optional<QByteArray> sectionName(const QByteArray& line)
+std::optional<QByteArrayView> sectionName(QByteArrayView line)
 {
-    const QByteArray t = trimBlanks(line);
+    const QByteArrayView t = trimBlanks(line);
     if (!t.startsWith('['))
         return std::nullopt;
     qsizetype close = t.indexOf(']');
     if (close < 0)
         close = t.size();
-    return trimBlanks(t.mid(1, close - 1));
+    return trimBlanks(t.sliced(1, close - 1));
 }
 
 // The key name of a line "name=value", or nothing for comments and other lines.
-std::optional<QByteArray> keyName(const QByteArray& line)
+std::optional<QByteArrayView> keyName(QByteArrayView line)
 {
     const qsizetype eq = line.indexOf('=');
     if (eq < 0)
         return std::nullopt;
-    const QByteArray name = trimBlanks(line.left(eq));
+    const QByteArrayView name = trimBlanks(line.first(eq));
     if (name.startsWith(';'))
         return std::nullopt;
     return name;
 }
 
-// Where a section and a key are in the file.
+// Where a section and a key are in the text.
 struct Location {
-    qsizetype header = -1;  // line of the section's header, -1 when there is no section
-    qsizetype key = -1;     // line of the key, -1 when the section lacks it
-    qsizetype lastKey = -1; // last key line of the section (the header when none)
+    bool header = false;     // the section is there
+    bool key = false;        // and has the key
+    Line keyLine;            // the key's line
+    Line lastKey;            // last key line of the section (the header when none)
 };
 
-Location locate(const QList<Line>& lines, const QString& section, const QString& ident)
+// One pass over the text, line by line, without copying it.
+Location locate(QByteArrayView text, const QString& section, const QString& ident)
 {
     Location at;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto name = sectionName(lines[i].text)) {
-            if (at.header >= 0)
+    for (qsizetype pos = 0; pos < text.size();) {
+        const Line line = lineAt(text, pos);
+        pos = line.end;
+        const QByteArrayView content = text.sliced(line.start, line.textEnd - line.start);
+        if (const auto name = sectionName(content)) {
+            if (at.header)
                 break; // end of the section found first
-            if (sameName(*name, section))
-                at.header = at.lastKey = i;
+            if (sameName(*name, section)) {
+                at.header = true;
+                at.lastKey = line;
+            }
             continue;
         }
-        if (at.header < 0)
+        if (!at.header)
             continue;
-        if (const auto name = keyName(lines[i].text)) {
-            at.lastKey = i;
-            if (at.key < 0 && sameName(*name, ident))
-                at.key = i;
+        if (const auto name = keyName(content)) {
+            at.lastKey = line;
+            if (!at.key && sameName(*name, ident)) {
+                at.key = true;
+                at.keyLine = line;
+            }
         }
     }
     return at;
 }
 
-QByteArray fileBytes(const QString& fileName)
+// How the file is stored; the text is worked on as UTF-8 and written back the same way.
+enum class Encoding { Utf8, Utf8Mark, Utf16LE, Utf16BE };
+
+struct Text {
+    Encoding encoding = Encoding::Utf8;
+    QByteArray bytes;
+};
+
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+
+Text decodeFile(const QByteArray& data)
 {
-    if (!fileExists(fileName))
-        return QByteArray();
-    return readFile(fileName);
+    Text t;
+    const bool le = data.startsWith("\xFF\xFE");
+    if (le || data.startsWith("\xFE\xFF")) {
+        t.encoding = le ? Encoding::Utf16LE : Encoding::Utf16BE;
+        QString text;
+        text.resize((data.size() - 2) / 2);
+        const auto* p = reinterpret_cast<const unsigned char*>(data.constData()) + 2;
+        for (qsizetype i = 0; i < text.size(); ++i, p += 2)
+            text[i] = QChar(char16_t(le ? p[0] | (p[1] << 8) : (p[0] << 8) | p[1]));
+        t.bytes = encodeText(text);
+    } else if (data.startsWith(Utf8Mark)) {
+        t.encoding = Encoding::Utf8Mark;
+        t.bytes = data.mid(Utf8Mark.size());
+    } else {
+        t.bytes = data;
+    }
+    return t;
 }
 
-// A UTF-8 byte-order mark before the first line: not part of it, and kept by a rewrite.
-const QByteArray ByteOrderMark("\xEF\xBB\xBF");
-
-QByteArray withoutByteOrderMark(const QByteArray& data)
+QByteArray encodeFile(Encoding encoding, const QByteArray& bytes)
 {
-    return data.startsWith(ByteOrderMark) ? data.mid(ByteOrderMark.size()) : data;
+    switch (encoding) {
+    case Encoding::Utf8:
+        return bytes;
+    case Encoding::Utf8Mark:
+        return Utf8Mark + bytes;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        break;
+    }
+    const bool le = encoding == Encoding::Utf16LE;
+    const QString text = decodeText(bytes);
+    QByteArray out;
+    out.reserve(2 + 2 * text.size());
+    out += le ? "\xFF\xFE" : "\xFE\xFF";
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        out += le ? char(u & 0xFF) : char(u >> 8);
+        out += le ? char(u >> 8) : char(u & 0xFF);
+    }
+    return out;
+}
+
+// The file's text; nothing when it is missing.
+Text fileText(const QString& fileName)
+{
+    if (!fileExists(fileName))
+        return Text();
+    return decodeFile(readFile(fileName));
+}
+
+// The line break the file uses (that of its first line); LF for a file without one.
+QByteArray lineEnding(QByteArrayView text)
+{
+    const Line first = lineAt(text, 0);
+    return first.end > first.textEnd ? text.sliced(first.textEnd, first.end - first.textEnd).toByteArray()
+                                     : QByteArrayLiteral("\n");
 }
 
 } // namespace
@@ -178,27 +239,27 @@ TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& def) const
 {
-    QList<Line> lines;
+    Text text;
     try {
-        lines = splitLines(withoutByteOrderMark(fileBytes(m_fileName)));
+        text = fileText(m_fileName);
     } catch (const Error&) {
         return def; // an unreadable file reads as a missing one
     }
-    const Location at = locate(lines, section, ident);
-    if (at.key < 0)
+    const Location at = locate(text.bytes, section, ident);
+    if (!at.key)
         return def;
-    const QByteArray& line = lines[at.key].text;
-    QByteArray value = trimBlanks(line.mid(line.indexOf('=') + 1));
+    const QByteArrayView line = QByteArrayView(text.bytes).sliced(at.keyLine.start, at.keyLine.textEnd - at.keyLine.start);
+    QByteArrayView value = trimBlanks(line.sliced(line.indexOf('=') + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
-    QString text = decodeText(value);
-    if (text.size() > MaxStringLength) {
+        value = value.sliced(1, value.size() - 2);
+    QString result = decodeText(value.toByteArray());
+    if (result.size() > MaxStringLength) {
         qsizetype cut = MaxStringLength;
-        if (text[cut - 1].isHighSurrogate())
+        if (result[cut - 1].isHighSurrogate())
             --cut;
-        text.truncate(cut);
+        result.truncate(cut);
     }
-    return text;
+    return result;
 }
 
 int32_t TIniFile::ReadInteger(const QString& section, const QString& ident, int32_t def) const
@@ -222,44 +283,41 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
         if (s->contains(QLatin1Char('\n')) || s->contains(QLatin1Char('\r')))
             fail();
 
-    QByteArray data;
+    Text text;
     try {
-        data = fileBytes(m_fileName);
+        text = fileText(m_fileName);
     } catch (const Error&) {
         fail(); // rewriting a file that cannot be read would lose it
     }
-    const bool byteOrderMark = data.startsWith(ByteOrderMark);
-    if (byteOrderMark)
-        data = data.mid(ByteOrderMark.size());
-    QList<Line> lines = splitLines(data);
-    // New lines end like the file's first line.
-    const qsizetype firstBreak = data.indexOf('\n');
-    const QByteArray eol = firstBreak > 0 && data[firstBreak - 1] == '\r' ? QByteArrayLiteral("\r\n")
-                                                                           : QByteArrayLiteral("\n");
+    const QByteArray& data = text.bytes;
+    const QByteArray eol = lineEnding(data);
     const QByteArray encodedValue = encodeText(value);
 
-    const Location at = locate(lines, section, ident);
-    if (at.key >= 0) {
+    // The new text is the old one with one piece replaced or inserted.
+    const Location at = locate(data, section, ident);
+    qsizetype from, to;
+    QByteArray piece;
+    if (at.key) {
         // The key keeps its own spelling and line break; only the value changes.
-        Line& line = lines[at.key];
-        line.text = trimBlanks(line.text.left(line.text.indexOf('='))) + '=' + encodedValue;
+        const QByteArrayView line = QByteArrayView(data).sliced(at.keyLine.start, at.keyLine.textEnd - at.keyLine.start);
+        from = at.keyLine.start;
+        to = at.keyLine.textEnd;
+        piece = trimBlanks(line.first(line.indexOf('='))).toByteArray() + '=' + encodedValue;
     } else {
-        QList<Line> added;
-        if (at.header < 0)
-            added.append({'[' + encodeText(section) + ']', eol});
-        added.append({encodeText(ident) + '=' + encodedValue, eol});
-        const qsizetype insertAt = at.header < 0 ? lines.size() : at.lastKey + 1;
-        if (insertAt > 0 && lines[insertAt - 1].ending.isEmpty())
-            lines[insertAt - 1].ending = eol;
-        for (qsizetype i = 0; i < added.size(); ++i)
-            lines.insert(insertAt + i, added[i]);
+        from = to = at.header ? at.lastKey.end : data.size();
+        // A last line without a break gets one before anything follows it.
+        if (from > 0 && from == data.size() && data.back() != '\n' && data.back() != '\r')
+            piece = eol;
+        if (!at.header)
+            piece += '[' + encodeText(section) + ']' + eol;
+        piece += encodeText(ident) + '=' + encodedValue + eol;
     }
-
-    QByteArray out = byteOrderMark ? ByteOrderMark : QByteArray();
-    out.reserve(data.size() + encodedValue.size() + 64);
-    for (const Line& line : lines)
-        out += line.text + line.ending;
-    writeFileReplacing(m_fileName, out);
+    QByteArray out;
+    out.reserve(data.size() - (to - from) + piece.size());
+    out.append(QByteArrayView(data).first(from));
+    out.append(piece);
+    out.append(QByteArrayView(data).sliced(to));
+    writeFileReplacingOrInPlace(m_fileName, encodeFile(text.encoding, out));
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int32_t value)

@@ -18,9 +18,13 @@ int32_t StrToInt(const QString& text);
 //   enclosing quotes removed, at most 2047 characters;
 // - integers are decimal or hexadecimal after "$" or "0x"; anything else gives the default;
 // - booleans are integers (non-zero is true), written "1" and "0";
+// - lines end in CR LF, LF or a lone CR; the file may be UTF-8 (with or without its mark)
+//   or UTF-16 with its mark, and is written back in its own encoding; new lines end like
+//   the file's first line;
 // - a write replaces the key's line, adds a new key at the end of its section and a new
 //   section at the end of the file; every other byte of the file stays as it was.
-// A write that fails raises "Unable to write to %s" and leaves the old file whole.
+// A write that fails raises "Unable to write to %s" and leaves the old file whole. A file
+// that cannot be replaced (its folder takes no new file) is written over in place.
 class TIniFile {
 public:
     static constexpr int MaxStringLength = 2047;

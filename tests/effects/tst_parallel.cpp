@@ -22,9 +22,9 @@ std::set<std::thread::id> threadsOfLoop(int rows)
     std::set<std::thread::id> seen;
     ParallelRows(rows, int64_t(rows) * 4096, [&](int first, int last) {
         // Long enough that every started worker takes some rows.
-        volatile int sink = 0;
+        volatile unsigned sink = 0; // unsigned: wrapping is no overflow
         for (int i = 0; i < (last - first) * 20000; ++i)
-            sink = sink + i;
+            sink = sink + unsigned(i);
         std::lock_guard<std::mutex> guard(lock);
         seen.insert(std::this_thread::get_id());
     });

@@ -17,6 +17,7 @@
 #include "platform/controls/StatusBar.h"
 #include "platform/controls/Timer.h"
 #include "platform/controls/ToolBar.h"
+#include "platform/graphics/Font.h"
 #include "platform/system/Application.h"
 #include "platform/system/HelpViewer.h"
 #include "platform/system/Shell.h"
@@ -67,9 +68,7 @@ TfrmMain::TfrmMain(QWidget* parent) : plat::TForm(parent)
     initResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Gavrel Lumerama 2007"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(plat::toQFont(plat::TFont{QStringLiteral("MS Sans Serif"), -11}));
     setFocusPolicy(Qt::StrongFocus);
     setWindowIcon(QIcon(glyph("lumerama")));
 
@@ -169,9 +168,7 @@ void TfrmMain::createLayout()
 
     LabelComent = new plat::TLabel(Client, QStringLiteral("LabelComent"));
     LabelComent->setAlignment(Qt::AlignCenter);
-    QFont commentFont(QStringLiteral("Verdana"));
-    commentFont.setPixelSize(13);
-    LabelComent->setFont(commentFont);
+    LabelComent->setFont(plat::toQFont(plat::TFont{QStringLiteral("Verdana"), -13}));
 
     StatusBar = new plat::TStatusBar(Client, QStringLiteral("StatusBar"));
     StatusBar->addPanel(163);
@@ -572,7 +569,7 @@ void TfrmMain::FormCreate()
     mnuImage->setEnabled(false);
     // The preview panel, 130 pixels shorter than the window, and its slots.
     Panel1->resize(Panel1->width(), outerHeight() - 130);
-    SlotCount = std::min(SlotTable, std::max(0, Panel1->height() / 130));
+    SlotCount = std::min(SlotTable, std::max(MinSlotCount, Panel1->height() / 130));
     for (int k = 1; k <= SlotCount; ++k)
         Img[size_t(k)] = createSlot(k);
     m_created = true;
@@ -600,7 +597,7 @@ void TfrmMain::FormResize()
     }
     // As many slots as the panel has room for.
     FOldSlotCount = SlotCount;
-    SlotCount = std::min(SlotTable, Panel1->height() / 130);
+    SlotCount = std::min(SlotTable, std::max(MinSlotCount, Panel1->height() / 130));
     for (int k = FOldSlotCount + 1; k <= SlotCount; ++k)
         Img[size_t(k)] = createSlot(k);
     for (int k = SlotCount + 1; k <= FOldSlotCount; ++k) {

@@ -1,0 +1,233 @@
+// The atomic rewrite against links, other users' files, unwritable folders and kills.
+#include "OtherUser.h"
+#include "support/FileHelpers.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureRewrite.h"
+#include "platform/system/Files.h"
+#include "platform/system/IniFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/file.h>
+#include <sys/resource.h>
+
+namespace {
+
+using Writer = std::function<void(const QString&)>;
+
+// The three writers that replace files: raw bytes, a picture rewrite, a settings change.
+void addWriters()
+{
+    QTest::addColumn<Writer>("write");
+    QTest::newRow("bytes") << Writer([](const QString& p) { plat::writeFileReplacing(p, "new"); });
+    QTest::newRow("picture") << Writer([](const QString& p) {
+        plat::Bitmap bmp(2, 2, plat::PixelFormat::pf24bit);
+        plat::writePicture24(bmp, p);
+    });
+    QTest::newRow("settings") << Writer([](const QString& p) {
+        plat::TIniFile(p).WriteString("Settings", "Scale", "50");
+    });
+}
+
+QStringList entries(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+const QByteArray Old = "[Settings]\nScale=100\n";
+
+// A settings file of the user in a root-owned folder the user may enter but not write.
+QString settingsOf(const OtherUser& user, const QTemporaryDir& dir)
+{
+    ::chmod(native(dir.path()).constData(), 0755);
+    const QString path = dir.filePath("lumerama.ini");
+    writeBytes(path, Old);
+    ::lchown(native(path).constData(), user.uid, user.gid);
+    return path;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+
+class TestRewriteLinks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linkOfAnotherUserIsRefused_data() { addWriters(); }
+    void linkOfAnotherUserIsRefused()
+    {
+        QFETCH(Writer, write);
+        REQUIRE_OTHER_USER(user);
+        QTemporaryDir dir;
+        // A root-owned file outside, and the other user's folder with a link to it.
+        const QString victim = dir.filePath("victim.bmp");
+        writeBytes(victim, Old);
+        ::chmod(native(victim).constData(), 0600);
+        const QString theirs = dir.filePath("theirs");
+        QVERIFY(QDir().mkdir(theirs));
+        giveTo(theirs, user);
+        const QString link = theirs + "/picture.bmp";
+        QCOMPARE(::symlink(native(victim).constData(), native(link).constData()), 0);
+        giveTo(link, user);
+
+        QCOMPARE(errorOf([&] { write(link); }), QString("Unable to write to " + link));
+        QCOMPARE(readBytes(victim), Old);
+        QCOMPARE(int(statOf(victim).st_uid), 0);
+        QVERIFY(S_ISLNK(statOf(link, false).st_mode));
+        QCOMPARE(entries(theirs), QStringList{"picture.bmp"});
+    }
+
+    void ownLinkIsFollowedAndStays_data() { addWriters(); }
+    void ownLinkIsFollowedAndStays()
+    {
+        QFETCH(Writer, write);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("real.bmp");
+        writeBytes(target, Old);
+        ::chmod(native(target).constData(), 0640);
+        const QString link = dir.filePath("link.bmp");
+        QCOMPARE(::symlink("real.bmp", native(link).constData()), 0);
+        write(link);
+        QVERIFY(S_ISLNK(statOf(link, false).st_mode));
+        QVERIFY(readBytes(target) != Old);
+        QCOMPARE(int(statOf(target).st_mode & 07777), 0640);
+        QCOMPARE(entries(dir.path()), QStringList({"link.bmp", "real.bmp"}));
+    }
+
+    void danglingLinkIsRefused_data() { addWriters(); }
+    void danglingLinkIsRefused()
+    {
+        QFETCH(Writer, write);
+        QTemporaryDir dir;
+        const QString link = dir.filePath("gone.bmp");
+        QCOMPARE(::symlink(native(dir.filePath("nowhere.bmp")).constData(), native(link).constData()), 0);
+        QCOMPARE(errorOf([&] { write(link); }), QString("Unable to write to " + link));
+        QVERIFY(S_ISLNK(statOf(link, false).st_mode));
+        QVERIFY(!QFile::exists(dir.filePath("nowhere.bmp")));
+    }
+
+    void hardLinkIsNotSplit_data() { addWriters(); }
+    void hardLinkIsNotSplit()
+    {
+        QFETCH(Writer, write);
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.bmp");
+        const QString second = dir.filePath("second.bmp");
+        writeBytes(first, Old);
+        QCOMPARE(::link(native(first).constData(), native(second).constData()), 0);
+        QCOMPARE(errorOf([&] { write(second); }), QString("Unable to write to " + second));
+        QCOMPARE(statOf(first).st_ino, statOf(second).st_ino);
+        QCOMPARE(readBytes(second), Old);
+    }
+
+    void ownerAndModeOfAnotherUsersFileAreKept()
+    {
+        REQUIRE_OTHER_USER(user);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("theirs.jpg");
+        writeBytes(path, Old);
+        giveTo(path, user);
+        ::chmod(native(path).constData(), 0604);
+        plat::writeFileReplacing(path, "new");
+        QCOMPARE(readBytes(path), QByteArray("new"));
+        QCOMPARE(statOf(path).st_uid, user.uid);
+        QCOMPARE(statOf(path).st_gid, user.gid);
+        QCOMPARE(int(statOf(path).st_mode & 07777), 0604);
+    }
+
+    // A user who may write someone else's file does not become its owner by a rewrite.
+    void writableFileOfSomeoneElseIsNotTakenOver()
+    {
+        REQUIRE_OTHER_USER(user);
+        QTemporaryDir dir;
+        ::chmod(native(dir.path()).constData(), 0777);
+        const QString path = dir.filePath("shared.bmp");
+        writeBytes(path, Old);
+        ::chmod(native(path).constData(), 0666);
+        const int rc = inChild([&] {
+            return errorOf([&] { plat::writeFileReplacing(path, "new"); }) == "Unable to write to " + path ? 0 : 1;
+        }, user);
+        QCOMPARE(rc, 0);
+        QCOMPARE(int(statOf(path).st_uid), 0);
+        QCOMPARE(readBytes(path), Old);
+        QCOMPARE(entries(dir.path()), QStringList{"shared.bmp"});
+    }
+
+    // The settings file may be writable where its folder is not: it is written in place.
+    void settingsInAnUnwritableFolderAreWrittenInPlace()
+    {
+        REQUIRE_OTHER_USER(user);
+        QTemporaryDir dir;
+        const QString path = settingsOf(user, dir);
+        const ino_t inode = statOf(path).st_ino;
+        const int rc = inChild([&] {
+            plat::TIniFile ini(path);
+            ini.WriteString("Settings", "Scale", "75");
+            ini.WriteString("Print", "Frames", "1");
+            return ini.ReadString("Settings", "Scale", "") == "75" ? 0 : 1;
+        }, user);
+        QCOMPARE(rc, 0);
+        QCOMPARE(readBytes(path), QByteArray("[Settings]\nScale=75\n[Print]\nFrames=1\n"));
+        QCOMPARE(statOf(path).st_ino, inode);
+        QCOMPARE(statOf(path).st_uid, user.uid);
+    }
+
+    // Written in place, a write that fails half-way puts the old text back.
+    void failedInPlaceWriteRestoresTheOldText()
+    {
+        REQUIRE_OTHER_USER(user);
+        QTemporaryDir dir;
+        const QString path = settingsOf(user, dir);
+        const int rc = inChild([&] {
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const QString message = errorOf([&] {
+                plat::TIniFile(path).WriteString("Settings", "Font", QString(8000, 'x'));
+            });
+            return message == "Unable to write to " + path ? 0 : 1;
+        }, user);
+        QCOMPARE(rc, 0);
+        QCOMPARE(readBytes(path), Old);
+    }
+
+    void staleTemporaryFilesAreRemovedByTheNextRewrite()
+    {
+        QTemporaryDir dir;
+        const QString stale = dir.filePath(".lumerama-Ab12Cd");
+        const QString live = dir.filePath(".lumerama-Zz98Yy");
+        const QString similar = dir.filePath(".lumerama-notmine.txt");
+        for (const QString& p : {stale, live, similar})
+            writeBytes(p, "left over");
+        // A rewrite still running elsewhere holds its file locked.
+        const int held = ::open(native(live).constData(), O_RDONLY);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        plat::writeFileReplacing(dir.filePath("picture.jpg"), "new");
+        ::close(held);
+        QCOMPARE(entries(dir.path()), QStringList({".lumerama-Zz98Yy", ".lumerama-notmine.txt", "picture.jpg"}));
+    }
+
+    // Past the file size limit the write fails; the temporary file goes, the old file stays.
+    void fileSizeLimitLeavesNoTemporary()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("picture.bmp");
+        writeBytes(path, Old);
+        const int rc = inChild([&] {
+            const rlimit limit{1000, 1000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const QString message = errorOf([&] { plat::writeFileReplacing(path, QByteArray(5000, 'x')); });
+            return message == "Unable to write to " + path ? 0 : 1;
+        });
+        QCOMPARE(rc, 0);
+        QCOMPARE(readBytes(path), Old);
+        QCOMPARE(entries(dir.path()), QStringList{"picture.bmp"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRewriteLinks)
+#include "test_rewrite_links.moc"
