@@ -33,7 +33,9 @@ const SplitLightTable& splitLight()
 int GrayExact(int r, int g, int b)
 {
     const long double v = ((r * 0.3L) + (g * 0.59L)) + (b * 0.11L);
-    return int(std::nearbyint(v));
+    // rint rounds as nearbyint does under the default rounding mode, without its cost of
+    // keeping the floating-point state.
+    return int(std::rint(v));
 }
 
 // 0.3 R + 0.59 G + 0.11 B is m / 100 with m = 30 R + 59 G + 11 B; the extended sum lies

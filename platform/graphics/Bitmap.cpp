@@ -42,12 +42,29 @@ void Bitmap::setSize(int width, int height)
     if (width == m_width && height == m_height)
         return;
     const int stride = strideFor(width, m_format);
-    std::vector<uint8_t> pixels(size_t(stride) * size_t(height), 0);
+    decltype(m_pixels) pixels(size_t(stride) * size_t(height), 0);
     const int keepRows = std::min(height, m_height);
     const int keepBytes = std::min(stride, m_stride);
     // Whole bytes of the overlap; a partly kept byte of a packed row is kept whole.
     for (int y = 0; y < keepRows; ++y)
         std::memcpy(pixels.data() + size_t(y) * stride, m_pixels.data() + size_t(y) * m_stride, keepBytes);
+    m_pixels = std::move(pixels);
+    m_width = width;
+    m_height = height;
+    m_stride = stride;
+}
+
+void Bitmap::setSizeForOverwrite(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const int stride = strideFor(width, m_format);
+    decltype(m_pixels) pixels(size_t(stride) * size_t(height));
+    // A partly used last byte of a packed row counts as padding too: it is zeroed first.
+    const size_t used = (size_t(width) * bitsPerPixel(m_format)) / 8;
+    if (used < size_t(stride))
+        for (int y = 0; y < height; ++y)
+            std::memset(pixels.data() + size_t(y) * stride + used, 0, size_t(stride) - used);
     m_pixels = std::move(pixels);
     m_width = width;
     m_height = height;

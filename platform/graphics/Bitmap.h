@@ -3,9 +3,25 @@
 
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plat {
+
+// Leaves the bytes of a vector grown without a value as they are: whoever grows it
+// either gives a value or writes every byte itself.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <class U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
 
 enum class PixelFormat { pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
@@ -39,6 +55,9 @@ public:
     void setSize(int width, int height);
     void setWidth(int width) { setSize(width, m_height); }
     void setHeight(int height) { setSize(m_width, height); }
+    // New size whose pixels the caller then writes completely (a decoder, say): nothing
+    // is kept and only the row padding is zeroed, so files written stay the same.
+    void setSizeForOverwrite(int width, int height);
 
     // Row y, 0 at the top; raises "Scan line index out of range" outside 0..height-1.
     uint8_t* scanLine(int y);
@@ -64,7 +83,7 @@ private:
     int m_height = 0;
     PixelFormat m_format = PixelFormat::pf24bit;
     int m_stride = 0;
-    std::vector<uint8_t> m_pixels;
+    std::vector<uint8_t, UninitializedAllocator<uint8_t>> m_pixels;
     std::vector<PaletteEntry> m_palette;
 };
 

@@ -119,7 +119,7 @@ bool runDecompress(const QByteArray& data, int scaleDenom, Bitmap* out, int64_t&
     cinfo.scale_denom = unsigned(scaleDenom);
     jpeg_start_decompress(&cinfo);
     try {
-        out->setSize(int(cinfo.output_width), int(cinfo.output_height));
+        out->setSizeForOverwrite(int(cinfo.output_width), int(cinfo.output_height));
     } catch (const std::bad_alloc&) {
         jpeg_destroy_decompress(&cinfo);
         throw Error(QStringLiteral("Not enough memory to decode a JPEG image of %1 x %2").arg(width).arg(height));
@@ -232,9 +232,7 @@ void JpegImage::setData(const QByteArray& data)
     m_data = data;
     m_width = int(width);
     m_height = int(height);
-    m_decoded.reset();
-    m_reduced.reset();
-    m_reducedDenom = 0;
+    m_decoded = {};
 }
 
 Bitmap JpegImage::decode(const QByteArray& data, int scaleDenom)
@@ -250,16 +248,31 @@ Bitmap JpegImage::decode(const QByteArray& data, int scaleDenom)
     return out;
 }
 
+namespace {
+
+int scaleIndex(int scaleDenom) { return scaleDenom == 8 ? 3 : scaleDenom == 4 ? 2 : scaleDenom == 2 ? 1 : 0; }
+
+} // namespace
+
 const Bitmap& JpegImage::bitmap() const
 {
-    if (!m_decoded) {
+    if (!m_decoded[0]) {
         if (m_data.isEmpty()) {
             static const Bitmap none;
             return none;
         }
-        m_decoded = std::make_shared<const Bitmap>(decode(m_data));
+        m_decoded[0] = std::make_shared<const Bitmap>(decode(m_data));
     }
-    return *m_decoded;
+    return *m_decoded[0];
+}
+
+void JpegImage::shareDecodings(const JpegImage& other)
+{
+    if (this == &other || m_data != other.m_data)
+        return;
+    for (size_t i = 0; i < m_decoded.size(); ++i)
+        if (!m_decoded[i])
+            m_decoded[i] = other.m_decoded[i];
 }
 
 Bitmap JpegImage::toBitmap24() const { return bitmap(); }
@@ -276,17 +289,10 @@ void JpegImage::draw(QPainter& painter, const QRect& dest) const
         }
     }
     try {
-        const Bitmap* picture = nullptr;
-        if (denom == 1) {
-            picture = &bitmap();
-        } else {
-            if (m_reducedDenom != denom) {
-                m_reduced = std::make_shared<const Bitmap>(decode(m_data, denom));
-                m_reducedDenom = denom;
-            }
-            picture = m_reduced.get();
-        }
-        picture->draw(painter, dest);
+        std::shared_ptr<const Bitmap>& scaled = m_decoded[size_t(scaleIndex(denom))];
+        if (!scaled)
+            scaled = std::make_shared<const Bitmap>(decode(m_data, denom));
+        scaled->draw(painter, dest);
     } catch (const Error&) {
         // Painting cannot report; a picture whose data is damaged past its header draws nothing.
     }

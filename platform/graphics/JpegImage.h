@@ -2,6 +2,7 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <QByteArray>
+#include <array>
 #include <memory>
 
 namespace plat {
@@ -31,15 +32,16 @@ public:
     static QByteArray encode(const Bitmap& bitmap24);
     // Decodes compressed data, scaled down by 1, 2, 4 or 8.
     static Bitmap decode(const QByteArray& data, int scaleDenom = 1);
+    // Takes over the decodings other has made and this picture has not, when both hold
+    // the same compressed data (the same data decodes to the same pixels).
+    void shareDecodings(const JpegImage& other);
 
 private:
     QByteArray m_data;
     int m_width = 0;
     int m_height = 0;
-    mutable std::shared_ptr<const Bitmap> m_decoded;
-    // The last reduced decoding draw() asked for, and its scale.
-    mutable std::shared_ptr<const Bitmap> m_reduced;
-    mutable int m_reducedDenom = 0;
+    // The decodings made so far, in full and scaled by 1/2, 1/4 and 1/8; a copy shares them.
+    mutable std::array<std::shared_ptr<const Bitmap>, 4> m_decoded;
 };
 
 // An icon file, read through Qt's reader; saving writes the file as it was read.

@@ -25,7 +25,12 @@ void Picture::setGraphic(std::unique_ptr<Graphic> graphic)
 
 void Picture::assign(const Graphic* graphic)
 {
-    setGraphic(graphic ? graphic->clone() : nullptr);
+    std::unique_ptr<Graphic> copy = graphic ? graphic->clone() : nullptr;
+    // The same JPEG picture again keeps what this one has decoded of it already.
+    auto* jpeg = dynamic_cast<JpegImage*>(copy.get());
+    if (const auto* kept = dynamic_cast<const JpegImage*>(m_graphic.get()); jpeg && kept)
+        jpeg->shareDecodings(*kept);
+    setGraphic(std::move(copy));
 }
 
 Bitmap& Picture::bitmap()

@@ -376,24 +376,38 @@ QByteArray readFile(const QString& path)
     if (st.st_size > MaxReadSize)
         failWith(tooLarge);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    QByteArray data;
-    try {
-        data.reserve(qsizetype(st.st_size));
-        char buffer[65536];
+    const auto readSome = [&](char* into, qsizetype room) {
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
+            const ssize_t n = ::read(fd, into, size_t(room));
+            if (n >= 0)
+                return qsizetype(n);
+            if (errno != EINTR)
                 failWith(QStringLiteral("Read error on \"%1\". %2")
                              .arg(path, QString::fromLocal8Bit(strerror(errno))));
-            }
+        }
+    };
+    QByteArray data;
+    try {
+        // The size fstat gives is read straight into the array, in one read as a rule.
+        data.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (got < data.size()) {
+            const qsizetype n = readSome(data.data() + got, data.size() - got);
             if (n == 0)
                 break;
-            // Files that report one size and never end (under /proc, say) stop here.
-            if (data.size() + n > MaxReadSize)
-                failWith(tooLarge);
-            data.append(buffer, n);
+            got += n;
+        }
+        // A file that shrank meanwhile ends early; one that grew, or reports no size
+        // (under /proc, say), goes on past it.
+        data.truncate(got);
+        if (got == qsizetype(st.st_size)) {
+            char buffer[65536];
+            while (const qsizetype n = readSome(buffer, qsizetype(sizeof buffer))) {
+                // Files that report one size and never end stop here.
+                if (data.size() + n > MaxReadSize)
+                    failWith(tooLarge);
+                data.append(buffer, n);
+            }
         }
     } catch (const std::bad_alloc&) {
         failWith(QStringLiteral("Not enough memory to read \"%1\"").arg(path));
