@@ -1,10 +1,14 @@
-// Effect loops on a full-size 4000 x 3000 picture, against a plain copy of its pixels.
+// Effect loops on a full-size 4000 x 3000 picture, each against a plain copy of its
+// pixels made on the same threads (x_copy), and against a copy on one thread
+// (x_one_thread_copy). Run under "taskset -c 0" for the figures on one core.
 #include "effects/EffectChain.h"
 #include "effects/GeometricFilters.h"
+#include "effects/ParallelRows.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 #include <random>
@@ -46,15 +50,74 @@ const Bitmap& noiseLayer()
     return n;
 }
 
+void copyPixels(Bitmap& out, const Bitmap& in, bool sameThreads)
+{
+    const size_t stride = size_t(in.bytesPerLine());
+    const auto rows = [&](int first, int last) {
+        std::memcpy(out.bits() + stride * size_t(first), in.bits() + stride * size_t(first),
+                    stride * size_t(last - first));
+    };
+    if (sameThreads)
+        ParallelRows(Height, int64_t(Width) * Height, rows);
+    else
+        rows(0, Height);
+}
+
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The fastest of several copies, in milliseconds: the yardsticks.
+double copyMs(bool sameThreads)
+{
+    Bitmap out(Width, Height, plat::PixelFormat::pf24bit);
+    double best = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        const double start = nowMs();
+        copyPixels(out, picture(), sameThreads);
+        benchmark::DoNotOptimize(out.bits());
+        best = std::min(best, nowMs() - start);
+    }
+    return best;
+}
+
+// Times run() alone (prepare() before it is not timed) and sets the ratios to the copies.
+template <class Prepare, class Run>
+void Timed(benchmark::State& state, Prepare prepare, Run run)
+{
+    double total = 0;
+    for (auto _ : state) {
+        prepare();
+        const double start = nowMs();
+        run();
+        benchmark::ClobberMemory();
+        const double ms = nowMs() - start;
+        state.SetIterationTime(ms / 1000);
+        total += ms;
+    }
+    const double mean = total / double(state.iterations());
+    state.counters["x_copy"] = mean / copyMs(true);
+    state.counters["x_one_thread_copy"] = mean / copyMs(false);
+    state.counters["threads"] = WorkerCountFor(int64_t(Width) * Height);
+}
+
 void BM_Copy(benchmark::State& state)
 {
-    const Bitmap& in = picture();
     Bitmap out(Width, Height, plat::PixelFormat::pf24bit);
-    for (auto _ : state) {
-        std::memcpy(out.bits(), in.bits(), size_t(in.bytesPerLine()) * Height);
+    Timed(state, [] {}, [&] {
+        copyPixels(out, picture(), false);
         benchmark::DoNotOptimize(out.bits());
-        benchmark::ClobberMemory();
-    }
+    });
+}
+
+void BM_CopySameThreads(benchmark::State& state)
+{
+    Bitmap out(Width, Height, plat::PixelFormat::pf24bit);
+    Timed(state, [] {}, [&] {
+        copyPixels(out, picture(), true);
+        benchmark::DoNotOptimize(out.bits());
+    });
 }
 
 void RunChain(benchmark::State& state, const ToneEffects& e, bool noise)
@@ -62,11 +125,10 @@ void RunChain(benchmark::State& state, const ToneEffects& e, bool noise)
     const Bitmap& in = picture();
     const Bitmap* layer = noise ? &noiseLayer() : nullptr;
     Bitmap out(Width, Height, plat::PixelFormat::pf24bit);
-    for (auto _ : state) {
+    Timed(state, [] {}, [&] {
         ApplyToneChain(in, layer, out, e);
         benchmark::DoNotOptimize(out.bits());
-        benchmark::ClobberMemory();
-    }
+    });
 }
 
 ToneEffects BrightnessContrastSaturation()
@@ -105,10 +167,10 @@ void BM_GrayScale(benchmark::State& state)
 void BM_NoiseFill(benchmark::State& state)
 {
     Bitmap layer(Width, Height, plat::PixelFormat::pf24bit);
-    for (auto _ : state) {
+    Timed(state, [] {}, [&] {
         FillNoiseLayer(layer, 255, false);
         benchmark::DoNotOptimize(layer.bits());
-    }
+    });
 }
 
 // In-place filters: each iteration starts from a fresh copy, not timed.
@@ -116,14 +178,10 @@ template <class Filter>
 void RunFilter(benchmark::State& state, Filter filter)
 {
     Bitmap layer(Width, Height, plat::PixelFormat::pf24bit);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(layer.bits(), picture().bits(), size_t(layer.bytesPerLine()) * Height);
-        state.ResumeTiming();
+    Timed(state, [&] { copyPixels(layer, picture(), true); }, [&] {
         filter(layer);
         benchmark::DoNotOptimize(layer.bits());
-        benchmark::ClobberMemory();
-    }
+    });
 }
 
 void BM_Emboss(benchmark::State& state) { RunFilter(state, [](Bitmap& b) { EmbossBitmap(b); }); }
@@ -156,7 +214,7 @@ void BM_Tile10(benchmark::State& state)
 // fastest run is reported too, as the machine's other load only ever adds time.
 void Setup(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", [](const std::vector<double>& v) {
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->ComputeStatistics("min", [](const std::vector<double>& v) {
         return *std::min_element(v.begin(), v.end());
     });
 }
@@ -164,6 +222,7 @@ void Setup(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_Copy)->Apply(Setup);
+BENCHMARK(BM_CopySameThreads)->Apply(Setup);
 BENCHMARK(BM_ToneChain)->Apply(Setup);
 BENCHMARK(BM_ToneChainWithNoise)->Apply(Setup);
 BENCHMARK(BM_Posterize)->Apply(Setup);

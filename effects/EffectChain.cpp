@@ -40,14 +40,31 @@ int GrayExact(int r, int g, int b)
 
 // 0.3 R + 0.59 G + 0.11 B is m / 100 with m = 30 R + 59 G + 11 B; the extended sum lies
 // within far less than 0.01 of it, so only an exact half needs the extended arithmetic.
-inline int GrayFast(int r, int g, int b)
+// The table gives m / 100 rounded for every m, or ExactHalf.
+constexpr uint16_t ExactHalf = 0xFFFF;
+
+struct GrayTable {
+    std::array<uint16_t, 30 * 255 + 59 * 255 + 11 * 255 + 1> of;
+    GrayTable()
+    {
+        for (int m = 0; m < int(of.size()); ++m) {
+            const int q = m / 100;
+            const int rest = m - 100 * q;
+            of[size_t(m)] = rest == 50 ? ExactHalf : uint16_t(q + (rest > 50));
+        }
+    }
+};
+
+const uint16_t* grayTable()
 {
-    const int m = 30 * r + 59 * g + 11 * b;
-    const int q = m / 100;
-    const int rest = m - 100 * q;
-    if (rest != 50)
-        return q + (rest > 50);
-    return GrayExact(r, g, b);
+    static const GrayTable table;
+    return table.of.data();
+}
+
+inline int GrayFast(const uint16_t* grayOf, int r, int g, int b)
+{
+    const int gray = grayOf[30 * r + 59 * g + 11 * b];
+    return gray != ExactHalf ? gray : GrayExact(r, g, b);
 }
 
 // The sum of contrast, lightness, darkness and brightness for one channel value after
@@ -119,6 +136,7 @@ void ChainRow(const uint8_t* in, const uint8_t* noise, uint8_t* out, int width, 
 {
     const uint8_t* noisy = Noise ? t.noisy.data() : nullptr;
     const uint8_t* saturated = M == Saturate ? t.saturated.data() : nullptr;
+    const uint16_t* grayOf = M == Gray ? grayTable() : nullptr;
     for (int x = 0; x < width; ++x) {
         const int b0 = in[3 * x], g0 = in[3 * x + 1], r0 = in[3 * x + 2];
         int s = 0;
@@ -136,7 +154,7 @@ void ChainRow(const uint8_t* in, const uint8_t* noise, uint8_t* out, int width, 
             r = t.direct[s][r0];
         }
         if constexpr (M == Gray) {
-            r = g = b = GrayFast(r, g, b);
+            r = g = b = GrayFast(grayOf, r, g, b);
         } else if constexpr (M == Saturate) {
             const uint8_t* table = saturated + ((r + g + b) / 3) * 256;
             r = table[r];
@@ -232,7 +250,7 @@ int PosterizeValue(int c, int p)
 
 int SplitLightValue(int c) { return splitLight().f[uint8_t(c)]; }
 
-int GrayValue(int r, int g, int b) { return GrayFast(r, g, b); }
+int GrayValue(int r, int g, int b) { return GrayFast(grayTable(), r, g, b); }
 
 void ApplyToneChain(const plat::Bitmap& input, const plat::Bitmap* noise, plat::Bitmap& output,
                     const ToneEffects& effects)

@@ -60,7 +60,8 @@ void Bitmap::setSizeForOverwrite(int width, int height)
     height = std::max(height, 0);
     const int stride = strideFor(width, m_format);
     decltype(m_pixels) pixels(size_t(stride) * size_t(height));
-    // A partly used last byte of a packed row counts as padding too: it is zeroed first.
+    // Zero from the first byte not wholly taken by pixels (a packed row's last part-used
+    // byte too) to the row's end.
     const size_t used = (size_t(width) * bitsPerPixel(m_format)) / 8;
     if (used < size_t(stride))
         for (int y = 0; y < height; ++y)
