@@ -36,18 +36,12 @@ constexpr int VK_ESCAPE = 27;
 
 using plat::place;
 
-plat::TLabel* label(QWidget* parent, const char* name, int left, int top, const QString& caption)
-{
-    auto* l = place<plat::TLabel>(parent, name, left, top);
-    l->setCaption(caption);
-    l->adjustSize();
-    return l;
-}
+using plat::autoSizedLabel;
 
 // A value label: wide enough for "-255".
 plat::TLabel* valueLabel(QWidget* parent, const char* name, int left, int top)
 {
-    auto* l = label(parent, name, left, top, QStringLiteral("-255"));
+    auto* l = autoSizedLabel(parent, name, left, top, QStringLiteral("-255"));
     l->setCaption(QStringLiteral("0"));
     return l;
 }
@@ -108,10 +102,10 @@ void TfrmEffects::createLayout()
 
     // Page "Brightness & Contrast"
     Panel0 = place<plat::TPanel>(this, "Panel0", 184, 8, 289, 161);
-    Label1 = label(Panel0, "Label1", 8, 8, QStringLiteral("Contrast:"));
+    Label1 = autoSizedLabel(Panel0, "Label1", 8, 8, QStringLiteral("Contrast:"));
     lblContrast = valueLabel(Panel0, "lblContrast", 240, 8);
     ContrastBar = trackBar(Panel0, "ContrastBar", 8, 24, 273, 33, -255, 255, 30);
-    Label2 = label(Panel0, "Label2", 8, 72, QStringLiteral("Brightness:"));
+    Label2 = autoSizedLabel(Panel0, "Label2", 8, 72, QStringLiteral("Brightness:"));
     lblBright = valueLabel(Panel0, "lblBright", 240, 72);
     BrightBar = trackBar(Panel0, "BrightBar", 8, 88, 273, 33, -255, 255, 30);
     Shape2 = mark(Panel0, "Shape2", 144, 15);
@@ -119,7 +113,7 @@ void TfrmEffects::createLayout()
 
     // Page "Saturation"
     Panel1 = place<plat::TPanel>(this, "Panel1", 184, 8, 289, 161);
-    Label3 = label(Panel1, "Label3", 8, 32, QStringLiteral("Saturation:"));
+    Label3 = autoSizedLabel(Panel1, "Label3", 8, 32, QStringLiteral("Saturation:"));
     lblSaturation = valueLabel(Panel1, "lblSaturation", 240, 32);
     SaturationBar = trackBar(Panel1, "SaturationBar", 8, 49, 273, 32, -255, 255, 30);
     Shape3 = mark(Panel1, "Shape3", 144, 40);
@@ -142,7 +136,7 @@ void TfrmEffects::createLayout()
     rSolorize = place<plat::TRadioButton>(TabControl1, "rSolorize", 136, 32, 121, 17);
     rSolorize->setText(QStringLiteral("Solorize:"));
     RizeBar = trackBar(TabControl1, "RizeBar", 8, 48, 265, 41, 0, 255, 15);
-    Label9 = label(TabControl1, "Label9", 8, 88, QStringLiteral("Noise:"));
+    Label9 = autoSizedLabel(TabControl1, "Label9", 8, 88, QStringLiteral("Noise:"));
     NoiseBar = trackBar(TabControl1, "NoiseBar", 8, 104, 265, 41, 0, 255, 15);
 
     // Tab "Effects": the geometric controls in a scroll box.
@@ -152,19 +146,19 @@ void TfrmEffects::createLayout()
     QWidget* box = ScrollBox1->contents();
     chkEmboss = place<plat::TCheckBox>(box, "chkEmboss", 4, 4, 65, 17);
     chkEmboss->setText(QStringLiteral("Emboss"));
-    Label4 = label(box, "Label4", 5, 28, QStringLiteral("Pixelate:"));
+    Label4 = autoSizedLabel(box, "Label4", 5, 28, QStringLiteral("Pixelate:"));
     lblMosaic = valueLabel(box, "lblMosaic", 215, 28);
     MosaicBar = trackBar(box, "MosaicBar", 0, 44, 249, 33, 0, 50, 2);
-    Label5 = label(box, "Label5", 5, 84, QStringLiteral("Split Blur:"));
+    Label5 = autoSizedLabel(box, "Label5", 5, 84, QStringLiteral("Split Blur:"));
     lblSplitBlur = valueLabel(box, "lblSplitBlur", 215, 84);
     SplitBlurBar = trackBar(box, "SplitBlurBar", 0, 100, 249, 33, 0, 255, 10);
-    Label6 = label(box, "Label6", 5, 140, QStringLiteral("Gaussian Blur:"));
+    Label6 = autoSizedLabel(box, "Label6", 5, 140, QStringLiteral("Gaussian Blur:"));
     lblBlur = valueLabel(box, "lblBlur", 216, 140);
     BlurBar = trackBar(box, "BlurBar", 0, 156, 249, 33, 0, 50, 2);
-    Label7 = label(box, "Label7", 5, 196, QStringLiteral("Anti Aliasing:"));
+    Label7 = autoSizedLabel(box, "Label7", 5, 196, QStringLiteral("Anti Aliasing:"));
     lblAnti = valueLabel(box, "lblAnti", 216, 196);
     AntiBar = trackBar(box, "AntiBar", 0, 212, 249, 33, 0, 50, 2);
-    Label8 = label(box, "Label8", 5, 254, QStringLiteral("Tracing:"));
+    Label8 = autoSizedLabel(box, "Label8", 5, 254, QStringLiteral("Tracing:"));
     lblTrace = valueLabel(box, "lblTrace", 217, 254);
     TraceBar = trackBar(box, "TraceBar", 0, 270, 249, 33, 0, 2, 1);
     ScrollBox1->raise();

@@ -47,13 +47,7 @@ QString g_settingsFileName;
 
 using plat::place;
 
-plat::TLabel* label(QWidget* parent, const char* name, int left, int top, const QString& caption)
-{
-    auto* l = place<plat::TLabel>(parent, name, left, top);
-    l->setCaption(caption);
-    l->adjustSize();
-    return l;
-}
+using plat::autoSizedLabel;
 
 plat::TCheckBox* checkBox(QWidget* parent, const char* name, int left, int top, int width, int height,
                           const QString& caption, bool checked)
@@ -171,7 +165,7 @@ void TfrmSettings::createLayout()
     SpeedButton2->resize(std::max(145, SpeedButton2->sizeHint().width()), 16); // wider fonts here
     connect(SpeedButton2, &QToolButton::clicked, this, plat::guarded([this] { SpeedButton2Click(); }));
     lblCurFont = place<TPreviewPanel>(GroupBox1, "lblCurFont", 184, 16, 177, 41);
-    Label4 = label(GroupBox1, "Label4", 9, 65, QStringLiteral("Comment's window transparency:"));
+    Label4 = autoSizedLabel(GroupBox1, "Label4", 9, 65, QStringLiteral("Comment's window transparency:"));
     TranspBar = place<plat::TTrackBar>(GroupBox1, "TranspBar", 8, 78, 353, 33);
     TranspBar->setRange(0, 255);
     TranspBar->setFrequency(20);
@@ -182,20 +176,20 @@ void TfrmSettings::createLayout()
 
     GroupBox2 = place<plat::TGroupBox>(Panel1, "GroupBox2", 8, 168, 369, 73);
     GroupBox2->setTitle(QStringLiteral("Colors"));
-    Label2 = label(GroupBox2, "Label2", 8, 16, QStringLiteral("Previews panel background:"));
+    Label2 = autoSizedLabel(GroupBox2, "Label2", 8, 16, QStringLiteral("Previews panel background:"));
     ColorBoxPrev = place<plat::TColorBox>(GroupBox2, "ColorBoxPrev", 195, 12, 166, 22);
-    Label3 = label(GroupBox2, "Label3", 8, 48, QStringLiteral("Main image background:"));
+    Label3 = autoSizedLabel(GroupBox2, "Label3", 8, 48, QStringLiteral("Main image background:"));
     ColorBoxMain = place<plat::TColorBox>(GroupBox2, "ColorBoxMain", 195, 44, 166, 22);
 
     GroupBox5 = place<plat::TGroupBox>(Panel1, "GroupBox5", 8, 248, 369, 101);
     GroupBox5->setTitle(QStringLiteral("Other"));
-    Label5 = label(GroupBox5, "Label5", 8, 16, QStringLiteral("Language:"));
+    Label5 = autoSizedLabel(GroupBox5, "Label5", 8, 16, QStringLiteral("Language:"));
     ComboLng = place<plat::TComboBox>(GroupBox5, "ComboLng", 128, 13, 209, 22);
     ComboLng->addItem(English);
     ComboLng->addItem(QStringLiteral("Select Other..."));
     ComboLng->setItemIndex(0);
     ComboLng->OnChange = [this] { ComboLngChange(); };
-    Label8 = label(GroupBox5, "Label8", 8, 48, QStringLiteral("External program:"));
+    Label8 = autoSizedLabel(GroupBox5, "Label8", 8, 48, QStringLiteral("External program:"));
     ExterText = place<plat::TEdit>(GroupBox5, "ExterText", 128, 45, 209, 21);
     SpeedButton1 = flatButton(GroupBox5, "SpeedButton1", 341, 44, 23, 22, folderGlyph());
     connect(SpeedButton1, &QToolButton::clicked, this, plat::guarded([this] { SpeedButton1Click(); }));
@@ -203,7 +197,7 @@ void TfrmSettings::createLayout()
 
     // Page "Slide Show"
     GroupBox3 = place<plat::TGroupBox>(Panel2, "GroupBox3", 8, 16, 369, 153);
-    Label1 = label(GroupBox3, "Label1", 8, 24, QStringLiteral("Slide show delay, seconds:"));
+    Label1 = autoSizedLabel(GroupBox3, "Label1", 8, 24, QStringLiteral("Slide show delay, seconds:"));
     edDelay = place<plat::TEdit>(GroupBox3, "edDelay", 146, 20, 39, 21);
     edDelay->setText(QStringLiteral("5"));
     edDelay->setMaxLength(2);
@@ -221,11 +215,11 @@ void TfrmSettings::createLayout()
 
     // Page "Print"
     GroupBox4 = place<plat::TGroupBox>(Panel3, "GroupBox4", 8, 16, 369, 97);
-    Label6 = label(GroupBox4, "Label6", 8, 16, QStringLiteral("Print scale:"));
+    Label6 = autoSizedLabel(GroupBox4, "Label6", 8, 16, QStringLiteral("Print scale:"));
     Edit1 = place<plat::TEdit>(GroupBox4, "Edit1", 8, 36, 41, 21);
     Edit1->setText(QStringLiteral("100"));
     Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
-    Label7 = label(GroupBox4, "Label7", 56, 40, QStringLiteral("%"));
+    Label7 = autoSizedLabel(GroupBox4, "Label7", 56, 40, QStringLiteral("%"));
     chkFrames = checkBox(GroupBox4, "chkFrames", 8, 72, 153, 17, QStringLiteral("Print frames"), false);
 
     // Non-visual parts. Language files and programs are looked for without regard to case

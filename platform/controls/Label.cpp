@@ -38,4 +38,13 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event)
         QLabel::mouseReleaseEvent(event);
 }
 
+TLabel* autoSizedLabel(QWidget* parent, const char* name, int left, int top, const QString& caption)
+{
+    auto* l = new TLabel(parent, QString::fromLatin1(name));
+    l->move(left, top);
+    l->setCaption(caption);
+    l->adjustSize();
+    return l;
+}
+
 } // namespace plat

@@ -26,4 +26,7 @@ private:
     bool handlesMouse() const { return OnClick || OnMouseDown || OnMouseMove || OnMouseUp; }
 };
 
+// A label named `name` on `parent` at left, top, sized to its caption.
+TLabel* autoSizedLabel(QWidget* parent, const char* name, int left, int top, const QString& caption);
+
 } // namespace plat

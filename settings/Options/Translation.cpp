@@ -2,11 +2,14 @@
 // editor, the settings dialog and the message texts, read once at start-up.
 #include "settings/Options.h"
 
+#include "effects/Effects.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/GroupBox.h"
 #include "platform/controls/Hint.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/RadioButton.h"
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/TabControl.h"
 #include "platform/controls/ToolBar.h"
@@ -118,6 +121,28 @@ void TfrmSettings::TranslateForms()
     menu(29, "Help", {m->mnuHelp1});
     menu(30, "About", {m->mnuAbout});
 
+    TfrmEffects* effects = frmEffects;
+    effects->setCaption(text(31, "Image Effects..."));
+    effects->CheckAll->setText(text(32, "Apply for all images in collection"));
+    effects->ListEffects->item(0)->setText(text(33, "Brightness & Contrast"));
+    effects->ListEffects->item(1)->setText(text(34, "Saturation"));
+    // The first tab takes the text of the third list item.
+    effects->ListEffects->item(2)->setText(text(35, "Effects"));
+    effects->TabControl1->setTabText(0, effects->ListEffects->item(2)->text());
+    effects->TabControl1->setTabText(1, text(36, "Other"));
+    effects->chkEmboss->setText(text(37, "Emboss"));
+    effects->Label4->setCaption(text(38, "Pixelate:"));
+    effects->Label5->setCaption(text(39, "Split Blur:"));
+    effects->Label6->setCaption(text(40, "Gaussian Blur:"));
+    effects->Label7->setCaption(text(41, "Anti Aliasing:"));
+    effects->Label8->setCaption(text(42, "Tracing:"));
+    effects->rPosterize->setText(text(43, "Posterize:"));
+    effects->rSolorize->setText(text(44, "Solorize:"));
+    effects->Label9->setCaption(text(45, "Noise:"));
+    effects->Label3->setCaption(text(46, "Saturation:"));
+    effects->Label2->setCaption(text(47, "Brightness:"));
+    effects->Label1->setCaption(text(48, "Contrast:"));
+    effects->btnClose->setText(text(49, "Cancel"));
     MsgNewCollection = text(50, "Create New Collection...");
 
     TfrmNewCollection* editor = frmNewCollection;

@@ -10,6 +10,10 @@
 #include "platform/controls/TabControl.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/system/Files.h"
+#include "effects/Effects.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/RadioButton.h"
 #include "platform/controls/ValueListEditor.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/TreeView.h"
@@ -92,6 +96,9 @@ private slots:
         QCOMPARE(frmNewCollection->GroupBox1->title(), QStringLiteral("Find"));
         QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(0)->text(), QStringLiteral("File name"));
         QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(1)->text(), QStringLiteral("Comment"));
+        QCOMPARE(frmEffects->Caption(), QStringLiteral("Image Effects..."));
+        QCOMPARE(frmEffects->TabControl1->tabText(1), QStringLiteral("Other"));
+        QCOMPARE(frmEffects->rSolorize->text(), QStringLiteral("Solorize:"));
         // Texts outside the table stay as built in.
         QCOMPARE(frmMain->BMP1->Caption(), QStringLiteral("BMP"));
         QCOMPARE(plat::hint(frmMain->BtnUp), QStringLiteral("Key Up or Backspace"));
@@ -111,7 +118,13 @@ private slots:
 
     void keysWithSeveralTargetsAndVerbatimCopies()
     {
-        SettingsRun run(settingsFor(languageFile("2=Neu\r\n26=&Optionen && mehr\r\n91=Dru&cken\r\n78=&Rahmen\r\n72=&Suche\r\n")));
+        SettingsRun run(settingsFor(languageFile("2=Neu\r\n26=&Optionen && mehr\r\n91=Dru&cken\r\n78=&Rahmen\r\n72=&Suche\r\n35=Filter\r\n")));
+        QCOMPARE(frmEffects->ListEffects->item(2)->text(), QStringLiteral("Filter"));
+        QCOMPARE(frmEffects->TabControl1->tabText(0), QStringLiteral("Filter"));
+        // The list is still addressed by position.
+        frmEffects->ListEffects->setItemIndex(2);
+        frmEffects->ListEffectsClick();
+        QVERIFY(frmEffects->Panel2->isVisibleTo(frmEffects));
         QCOMPARE(frmNewCollection->btnGo->text(), QStringLiteral("&Suche"));
         QCOMPARE(frmNewCollection->GroupBox1->title(), QStringLiteral("&Suche"));
         QCOMPARE(frmMain->mnuNew->Caption(), QStringLiteral("Neu"));
@@ -203,6 +216,8 @@ private slots:
         QCOMPARE(MsgImage, QStringLiteral("Bild:"));
         QCOMPARE(MsgPressOK, QStringLiteral("OK dr\u00fccken, wenn das externe Programm beendet ist"));
         QCOMPARE(frmLayer->Caption(), QStringLiteral("Rahmen hinzuf\u00fcgen..."));
+        QCOMPARE(frmEffects->btnClose->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(frmEffects->ListEffects->item(0)->text(), QStringLiteral("Helligkeit & Kontrast"));
         QCOMPARE(frmLayer->TreeView1->nodeText(12), QStringLiteral("Wasser"));
         QCOMPARE(frmNewCollection->ValueListEditor1->horizontalHeaderItem(1)->text(), QStringLiteral("Kommentar"));
     }

@@ -236,6 +236,21 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
+    // A collection saved by a text editor with a UTF-8 byte-order mark.
+    void byteOrderMarkBeforeTheFirstLine()
+    {
+        ViewerRun run;
+        const QString picture = path(QStringLiteral("bom.bmp"));
+        writePicture(picture, 12, 8);
+        const QString glr = path(QStringLiteral("bom.glr"));
+        const QByteArray line = plat::encodeName(picture) + "^caf\xc3\xa9^\r\n";
+        writeBytes(glr, "\xef\xbb\xbf" + line + line);
+        open(run, glr);
+        QCOMPARE(ImageCount, 2);
+        QCOMPARE(EntryPath(1), picture);
+        QCOMPARE(frmMain->LabelComent->Caption(), QStringLiteral("caf\u00e9"));
+    }
+
     void escReachingTheMenuBarGoesToTheForm()
     {
         ViewerRun run;

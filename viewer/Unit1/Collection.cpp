@@ -133,11 +133,12 @@ void TfrmMain::mnuOpenClick()
         plat::setHint(Img[size_t(k)], QString());
         Img[size_t(k)]->setEnabled(false);
     }
-    // Line by line; Ctrl+Z ends the file.
+    // Line by line; Ctrl+Z ends the file. A UTF-8 byte-order mark that an editor put
+    // before the first line belongs to no path.
     const qsizetype end = text.indexOf('\x1a') >= 0 ? text.indexOf('\x1a') : text.size();
     const QByteArrayView all(text.constData(), end);
     try {
-        qsizetype pos = 0;
+        qsizetype pos = all.startsWith("\xef\xbb\xbf") ? 3 : 0;
         while (pos < all.size()) {
             const qsizetype lf = all.indexOf('\n', pos);
             const qsizetype lineEnd = lf < 0 ? all.size() : lf;
