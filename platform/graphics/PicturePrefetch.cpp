@@ -7,8 +7,11 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace plat {
 
@@ -38,6 +41,24 @@ std::unique_ptr<Graphic> load(const QString& path)
     return graphic;
 }
 
+// For each file, whether an earlier entry of the list names the same file (the same path,
+// or the same file through a link): it is rewritten before this entry is reached, so this
+// entry must not be read ahead.
+std::vector<bool> repeatsAnEarlierFile(const QStringList& paths)
+{
+    std::vector<bool> repeats(size_t(paths.size()), false);
+    std::set<std::pair<dev_t, ino_t>> files;
+    std::set<QString> names;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        struct stat st;
+        const bool known = ::stat(encodeName(paths[i]).constData(), &st) == 0;
+        const bool seenName = !names.insert(paths[i]).second;
+        const bool seenFile = known && !files.insert({st.st_dev, st.st_ino}).second;
+        repeats[size_t(i)] = seenName || seenFile;
+    }
+    return repeats;
+}
+
 } // namespace
 
 struct PicturePrefetch::State {
@@ -48,6 +69,7 @@ struct PicturePrefetch::State {
         std::exception_ptr error;
     };
     QStringList paths;
+    std::vector<bool> repeats;
     std::vector<Slot> files;
     int threads = 0;
     int taken = 0; // files handed out so far
@@ -60,7 +82,7 @@ struct PicturePrefetch::State {
     // The next file to load ahead, or -1 when there is none (yet); under the lock.
     int nextToLoad()
     {
-        while (next < int(paths.size()) && !loadedAhead(paths[next]))
+        while (next < int(paths.size()) && (!loadedAhead(paths[next]) || repeats[size_t(next)]))
             ++next;
         if (next >= int(paths.size()) || next >= taken + threads)
             return -1;
@@ -98,6 +120,7 @@ struct PicturePrefetch::State {
 PicturePrefetch::PicturePrefetch(const QStringList& paths, int threads) : m(std::make_unique<State>())
 {
     m->paths = paths;
+    m->repeats = repeatsAnEarlierFile(paths);
     m->files.resize(size_t(paths.size()));
     m->threads = std::max(threads, 0);
     for (int t = 0; t < m->threads && t < int(paths.size()); ++t)

@@ -513,6 +513,39 @@ private slots:
         }
     }
 
+    // A file listed twice (once through a link) is recomputed from what the earlier
+    // entries wrote, as one entry after another would: the effect applies three times.
+    void okOnAllEntriesWithAFileListedTwice()
+    {
+        ViewerRun run;
+        const QString file = path(QStringLiteral("twice.bmp"));
+        plat::Bitmap flat(40, 30, plat::PixelFormat::pf24bit);
+        for (int y = 0; y < 30; ++y)
+            std::memset(flat.scanLine(y), 100, 3 * 40);
+        plat::writePicture24(flat, file);
+        const QString link = path(QStringLiteral("link-to-twice.bmp"));
+        QVERIFY(QFile::link(file, link));
+        QByteArray text;
+        for (const QString& p : {file, path(QStringLiteral("other.bmp")), file, link}) {
+            if (!QFile::exists(p))
+                plat::writePicture24(gradient(64, 48, 3), p);
+            text += plat::encodeName(p) + "^c^\r\n";
+        }
+        const QString glr = path(QStringLiteral("twice.glr"));
+        writeBytes(glr, text);
+        open(run, glr);
+        QCOMPARE(ImageCount, 4);
+        withDialog([&] {
+            frmEffects->BrightBar->setPosition(20);
+            frmEffects->CheckAll->setChecked(true);
+            QTest::mouseClick(frmEffects->butApply, Qt::LeftButton);
+        });
+        QVERIFY(run.dialogs->errors.isEmpty());
+        const Bitmap result = decoded(file);
+        QCOMPARE(int(result.scanLine(0)[0]), 160);
+        QCOMPARE(int(result.scanLine(29)[3 * 39 + 2]), 160);
+    }
+
     // Three entries, five slots: slots 4 and 5 are left alone.
     void okOnAllEntriesWithEmptySlots()
     {
