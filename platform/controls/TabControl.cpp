@@ -1,6 +1,8 @@
 #include "platform/controls/TabControl.h"
 #include "platform/system/Application.h"
 
+#include <QWheelEvent>
+
 namespace plat {
 
 TTabControl::TTabControl(QWidget* parent, const QString& name) : QTabBar(parent)
@@ -12,6 +14,9 @@ TTabControl::TTabControl(QWidget* parent, const QString& name) : QTabBar(parent)
             guard(OnChange);
     });
 }
+
+// The tabs change by a click or the keyboard only, never by the mouse wheel.
+void TTabControl::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 void TTabControl::setTabIndex(int index)
 {

@@ -16,6 +16,9 @@ public:
 
     std::function<void()> OnChange;
 
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     bool m_settingByCode = false;
 };

@@ -2,6 +2,8 @@
 // mouse and keys, with the files it writes checked on disk.
 #include "viewer/ViewerFixture.h"
 
+#include <QWheelEvent>
+
 #include "effects/Effects.h"
 #include "effects/GeometricFilters.h"
 #include "effects/OrImage.h"
@@ -511,6 +513,32 @@ private slots:
             control.PictureOriginal().loadFromFile(copies[i - 1]);
             QCOMPARE(fileBytes(EntryPath(i)), rewritten(control.PictureDisplayed().bitmap(), EntryPath(i), m_dir.path()));
         }
+    }
+
+    // The mouse wheel over the tabs or over a bar at its end leaves the tab as it is.
+    void wheelDoesNotChangeTheTab()
+    {
+        ViewerRun run;
+        open(run, numbered("wheel", 1, ".bmp"));
+        withDialog([&] {
+            choosePage(2);
+            QCOMPARE(frmEffects->TabControl1->TabIndex(), 0);
+            auto wheel = [](QWidget* target, int delta) {
+                const QPointF at = QPointF(target->rect().center());
+                QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(target, &event);
+            };
+            for (int delta : {-120, 120, -120}) {
+                wheel(frmEffects->TabControl1, delta);
+                wheel(frmEffects->MosaicBar, delta);
+            }
+            QCOMPARE(frmEffects->TabControl1->TabIndex(), 0);
+            QVERIFY(frmEffects->ScrollBox1->isVisibleTo(frmEffects));
+            chooseTab(1);
+            wheel(frmEffects->TabControl1, 120);
+            QCOMPARE(frmEffects->TabControl1->TabIndex(), 1);
+        });
     }
 
     // A file listed twice (once through a link) is recomputed from what the earlier
