@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QMediaDevices>
 
+#include <cmath>
+
 namespace plat {
 
 namespace {
@@ -24,22 +26,46 @@ QAudioFormat audioFormat(const WaveFormat& wave)
     return format;
 }
 
+// The system's default sound: a short soft chime, 8000 Hz, 8-bit mono.
+WaveData defaultSound()
+{
+    WaveData wave;
+    wave.format = {8000, 1, 8};
+    const int frames = 8000 * 3 / 10;
+    wave.samples.resize(frames);
+    for (int i = 0; i < frames; ++i) {
+        const double fade = 1.0 - double(i) / frames;
+        const double v = std::sin(2 * M_PI * 880.0 * i / 8000.0) * 40.0 * fade;
+        wave.samples[i] = char(128 + int(std::lround(v)));
+    }
+    return wave;
+}
+
 class QtSoundPlayer : public SoundPlayer {
 public:
     ~QtSoundPlayer() override { stop(); }
 
+    // A file that is missing or cannot be played gives the default sound; no name, nothing.
     void play(const QString& wavPath) override
     {
         stop();
+        if (wavPath.isEmpty())
+            return;
         QByteArray file;
+        WaveData wave;
+        bool playable = false;
         try {
             file = readFile(wavPath);
+            playable = parseWave(file, wave);
         } catch (...) {
-            return;
         }
-        WaveData wave;
-        if (!parseWave(file, wave))
+        // A valid file without one whole frame of sound plays nothing.
+        if (!playable && wave.noWholeFrame)
             return;
+        if (!playable) {
+            static const WaveData chime = defaultSound();
+            wave = chime;
+        }
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull())
             return;

@@ -6,7 +6,8 @@
 namespace plat {
 
 // Plays one WAV file at a time, asynchronously: a new play cuts the sound in progress.
-// Failures (no file, no sound server) are not reported; nothing blocks.
+// A file that is missing or cannot be played gives the system's default sound instead.
+// Failures (no sound server) are not reported; nothing blocks.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;

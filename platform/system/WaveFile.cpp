@@ -60,6 +60,7 @@ bool parseWave(const QByteArray& file, WaveData& out)
         } else if (id == "data" && haveFormat) {
             const int frame = out.format.frameBytes();
             out.samples = file.mid(body, available - available % frame);
+            out.noWholeFrame = out.samples.isEmpty();
             return !out.samples.isEmpty();
         }
         at = body + qsizetype(length) + (length & 1);

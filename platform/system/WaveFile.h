@@ -15,6 +15,7 @@ struct WaveFormat {
 struct WaveData {
     WaveFormat format;
     QByteArray samples; // whole frames only
+    bool noWholeFrame = false; // a playable format whose data holds not one whole frame
 };
 
 // Rates and channel counts that a sound server plays; anything outside is refused.

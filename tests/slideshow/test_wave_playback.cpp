@@ -32,7 +32,7 @@ private slots:
 
     // Files the server cannot play: nothing plays, the program goes on (no crash a moment
     // after the start), and the next good file plays as usual.
-    void unplayableFilesPlayNothing_data()
+    void unplayableFilesGiveTheDefaultSound_data()
     {
         QTest::addColumn<quint16>("channels");
         QTest::addColumn<quint32>("rate");
@@ -44,7 +44,9 @@ private slots:
         QTest::newRow("0 channels") << quint16(0) << quint32(8000) << quint16(8);
         QTest::newRow("12-bit") << quint16(1) << quint32(8000) << quint16(12);
     }
-    void unplayableFilesPlayNothing()
+    // The file's own format never reaches the sound server: what plays is the short
+    // default sound, and the next file plays as usual.
+    void unplayableFilesGiveTheDefaultSound()
     {
         QFETCH(quint16, channels);
         QFETCH(quint32, rate);
@@ -53,8 +55,8 @@ private slots:
         QVERIFY(writeWaveFile(bad, {1, channels, rate, bits}, 4000));
         plat::SoundPlayer& player = plat::soundPlayer();
         player.play(bad);
-        QTest::qWait(700);
-        QVERIFY(!player.isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 5000);
+        QTest::qWait(300);
         const QString good = m_dir.filePath("good.wav");
         QVERIFY(writeWaveFile(good, {}, 8000));
         player.play(good);

@@ -71,7 +71,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!plat::soundPlayer().isPlaying(), 10000);
     }
 
-    void badFilesAreIgnored()
+    // A missing or damaged file gives the default sound, a short one; no name gives none.
+    void badFilesGiveTheDefaultSound()
     {
         QTemporaryDir dir;
         QFile junk(dir.path() + "/junk.wav");
@@ -81,20 +82,26 @@ private slots:
         junk.close();
         writeWave(dir.path() + "/good.wav", 2000);
         plat::SoundPlayer& player = plat::soundPlayer();
-        player.play(dir.path() + "/missing.wav");
-        QVERIFY(!player.isPlaying());
-        player.play(junk.fileName());
-        QVERIFY(!player.isPlaying());
         player.play(QString());
         QVERIFY(!player.isPlaying());
         if (noServerRun() || QMediaDevices::defaultAudioOutput().isNull()) {
             QVERIFY2(noServerRun() || !qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"),
                      "the private sound server is not reached");
-            QSKIP("no sound server: that a good file still plays after the bad ones is not checked");
+            player.play(dir.path() + "/missing.wav");
+            player.play(junk.fileName());
+            QVERIFY(!player.isPlaying());
+            QSKIP("no sound server: the default sound and the good file after it are not checked");
         }
-        // The player still plays a good file right after the bad ones.
+        for (const QString& bad : {dir.path() + "/missing.wav", junk.fileName()}) {
+            player.play(bad);
+            QTRY_VERIFY(player.isPlaying());
+            QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 5000);
+        }
+        // The player still plays a good file right after the bad ones, for its length.
         player.play(dir.path() + "/good.wav");
         QTRY_VERIFY(player.isPlaying());
+        QTest::qWait(1000);
+        QVERIFY(player.isPlaying());
         player.stop();
         QVERIFY(!player.isPlaying());
     }
