@@ -52,7 +52,7 @@ void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton);
 // cell's editor, the others go to it.
 void typeChar(QWidget* target, QChar c)
 {
-    const int key = c.unicode() < 128 ? QChar(c).toUpper().unicode() : Qt::Key_unknown;
+    const int key = c.unicode() < 128 ? int(QChar(c).toUpper().unicode()) : int(Qt::Key_unknown);
     QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), QString(c), Qt::NoModifier);
 }
 
@@ -74,7 +74,8 @@ bool withEditor(const std::function<void()>& command, const std::function<void()
     QTimer::singleShot(0, &scope, [&] {
         shown = frmNewCollection->isModalShowing();
         frmNewCollection->activateWindow();
-        QTest::qWaitForWindowActive(frmNewCollection);
+        // Offscreen windows may never count as active; the keys are sent to widgets.
+        (void)QTest::qWaitForWindowActive(frmNewCollection);
         inside();
         // Whatever happened inside, the editor does not stay open.
         if (frmNewCollection->isModalShowing())
