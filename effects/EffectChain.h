@@ -43,6 +43,10 @@ int PosterizeValue(int c, int p);  // (c / p to the nearest, ties to even) * p
 int SplitLightValue(int c);        // sin(c / 255 * pi / 2) * 255 in extended precision
 int GrayValue(int r, int g, int b); // 0.3 R + 0.59 G + 0.11 B in extended precision, rounded
 
+// Whether the chain may use the processor's vector instructions where it has them
+// (tests switch it off to check the plain loops too).
+bool& toneChainUsesVectors();
+
 // Runs the chain over every pixel of the 24-bit input, with the noise of the 24-bit
 // layer of the same size (or none), and writes the result into output (made 24-bit
 // and of the input's size when it is not).
