@@ -22,10 +22,8 @@
 #include "viewer/Unit1.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <qdrawutil.h>
 
@@ -116,6 +114,7 @@ void setSettingsFileName(const QString& path) { g_settingsFileName = path; }
 TfrmSettings::TfrmSettings(QWidget* parent) : plat::TForm(parent)
 {
     setObjectName(QStringLiteral("frmSettings"));
+    setScreenCenter(true);
     // Dialog frame without system menu: no close button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Settings..."));
@@ -404,17 +403,6 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return plat::TForm::eventFilter(watched, event);
-}
-
-void TfrmSettings::showEvent(QShowEvent* event)
-{
-    // Centred on the desktop.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    plat::TForm::showEvent(event);
 }
 
 void resetOptions()

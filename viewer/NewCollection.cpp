@@ -16,10 +16,8 @@
 #include "viewer/Unit1.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QScreen>
 
 TfrmNewCollection* frmNewCollection = nullptr;
 
@@ -55,6 +53,7 @@ plat::TSpeedButton* speedButton(QWidget* parent, const char* name, QRect geometr
 TfrmNewCollection::TfrmNewCollection(QWidget* parent) : plat::TForm(parent)
 {
     setObjectName(QStringLiteral("frmNewCollection"));
+    setScreenCenter(true);
     // Sizeable, can be maximised but not minimised.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -361,17 +360,6 @@ void TfrmNewCollection::resizeEvent(QResizeEvent* event)
 {
     plat::TForm::resizeEvent(event);
     plat::guard([this] { FormResize(); });
-}
-
-void TfrmNewCollection::showEvent(QShowEvent* event)
-{
-    // Centred on the desktop.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    plat::TForm::showEvent(event);
 }
 
 void resetNewCollection()

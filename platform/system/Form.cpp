@@ -42,10 +42,17 @@ int TForm::ShowModal()
     show();
     QEventLoop loop;
     m_loop = &loop;
+    // The form forgets its loop and is hidden again however the loop ends.
+    struct Ending {
+        TForm* form;
+        ~Ending()
+        {
+            form->m_loop = nullptr;
+            form->hide();
+            form->setWindowModality(Qt::NonModal);
+        }
+    } ending{this};
     loop.exec(QEventLoop::DialogExec);
-    m_loop = nullptr;
-    hide();
-    setWindowModality(Qt::NonModal);
     return m_modalResult == mrNone ? mrCancel : m_modalResult;
 }
 
