@@ -341,6 +341,13 @@ private slots:
             frmNewCollection->close(); // the close box
         });
         QVERIFY(SkipOpenDialog);
+        // Esc while a comment is being typed in its cell closes the editor too.
+        withEditor([] { ViewerRun::click(frmMain->mnuAdd); }, [&] {
+            typeComment("typed");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!frmNewCollection->isVisible());
+        });
+        QVERIFY(!SkipOpenDialog);
         QCOMPARE(readBytes(file), before);
         QVERIFY(run.dialogs->errors.isEmpty());
     }
