@@ -121,10 +121,15 @@ TfrmSettings::TfrmSettings(QWidget* parent) : plat::TForm(parent)
     setFixedSize(387, 406);
     setFont(plat::toQFont(plat::TFont{}));
     createLayout();
-    // Key preview: the form sees every key of its controls first.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    // Enter and Esc are the form's, whichever control has the focus.
+    OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
+        if (key == VK_ESCAPE || key == VK_RETURN) {
+            const int pressed = key;
+            key = 0;
+            FormKeyDown(pressed, shift);
+        }
+    };
+    setKeyPreview(true);
 }
 
 void TfrmSettings::createLayout()
@@ -391,19 +396,6 @@ void TfrmSettings::ComboLngChange()
 void TfrmSettings::edDelayKeyPress(QChar& key) { digitsOnly(key); }
 
 void TfrmSettings::Edit1KeyPress(QChar& key) { digitsOnly(key); }
-
-bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        const int key = plat::virtualKeyCode(keyEvent);
-        if (key == VK_ESCAPE || key == VK_RETURN) {
-            plat::guard([&] { FormKeyDown(key, keyEvent->modifiers()); });
-            return true;
-        }
-    }
-    return plat::TForm::eventFilter(watched, event);
-}
 
 void resetOptions()
 {

@@ -107,7 +107,6 @@ public:
     void Edit1KeyPress(QChar& key);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createLayout();
