@@ -125,6 +125,8 @@ class TLanguageFile {
 public:
     explicit TLanguageFile(const QString& fileName);
     QString Text(int key, const QString& def) const;
+    // The default as UTF-8 text.
+    QString Text(int key, const char* def) const { return Text(key, QString::fromUtf8(def)); }
 
 private:
     plat::TIniFile m_ini;

@@ -129,11 +129,10 @@ void TfrmLayer::FormCreate()
     if (LanguageFile == English)
         return;
     const TLanguageFile file(LanguageFile);
-    auto text = [&file](int key, const char* def) { return file.Text(key, QString::fromUtf8(def)); };
     setCaption(frmMain->mnuLayer->Caption());
-    Label1->setCaption(text(79, "Select image:"));
-    btnExtern->setText(text(80, "Load image..."));
-    btnRemove->setText(text(81, "Remove frame"));
+    Label1->setCaption(file.Text(79, "Select image:"));
+    btnExtern->setText(file.Text(80, "Load image..."));
+    btnRemove->setText(file.Text(81, "Remove frame"));
     const struct {
         int key;
         const char* def;
@@ -141,7 +140,7 @@ void TfrmLayer::FormCreate()
                  {87, "New Year"}, {100, "Stone"}, {88, "Others"}, {89, "Snow"}, {90, "Prison"},
                  {96, "Flowers"}, {107, "Sun"}, {108, "Water"}};
     for (int i = 0; i < int(std::size(nodes)); ++i)
-        TreeView1->setNodeText(i, text(nodes[i].key, nodes[i].def));
+        TreeView1->setNodeText(i, file.Text(nodes[i].key, nodes[i].def));
 }
 
 void TfrmLayer::TreeView1Click()

@@ -54,7 +54,7 @@ QString resolved(const QString& fileName)
 } // namespace
 
 TLanguageFile::TLanguageFile(const QString& fileName)
-    : m_ini(resolved(fileName)), m_windows1252(!readsAsUtf8(resolved(fileName)))
+    : m_ini(resolved(fileName)), m_windows1252(!readsAsUtf8(m_ini.FileName()))
 {
 }
 
@@ -69,7 +69,6 @@ void TfrmSettings::TranslateForms()
     if (LanguageFile == English)
         return;
     const TLanguageFile file(LanguageFile);
-    auto text = [&file](int key, const char* def) { return file.Text(key, QString::fromUtf8(def)); };
 
     // A main-window key: the captions of some menu items, the hints of some items and
     // of some tool buttons.
@@ -77,7 +76,7 @@ void TfrmSettings::TranslateForms()
     auto menu = [&](int key, const char* def, std::initializer_list<TMenuItem*> captions,
                     std::initializer_list<TMenuItem*> hints = {},
                     std::initializer_list<QWidget*> buttonHints = {}) {
-        const QString t = text(key, def);
+        const QString t = file.Text(key, def);
         for (TMenuItem* item : captions)
             item->setCaption(t);
         for (TMenuItem* item : hints)
@@ -122,58 +121,58 @@ void TfrmSettings::TranslateForms()
     menu(30, "About", {m->mnuAbout});
 
     TfrmEffects* effects = frmEffects;
-    effects->setCaption(text(31, "Image Effects..."));
-    effects->CheckAll->setText(text(32, "Apply for all images in collection"));
-    effects->ListEffects->item(0)->setText(text(33, "Brightness & Contrast"));
-    effects->ListEffects->item(1)->setText(text(34, "Saturation"));
+    effects->setCaption(file.Text(31, "Image Effects..."));
+    effects->CheckAll->setText(file.Text(32, "Apply for all images in collection"));
+    effects->ListEffects->item(0)->setText(file.Text(33, "Brightness & Contrast"));
+    effects->ListEffects->item(1)->setText(file.Text(34, "Saturation"));
     // The first tab takes the text of the third list item.
-    effects->ListEffects->item(2)->setText(text(35, "Effects"));
+    effects->ListEffects->item(2)->setText(file.Text(35, "Effects"));
     effects->TabControl1->setTabText(0, effects->ListEffects->item(2)->text());
-    effects->TabControl1->setTabText(1, text(36, "Other"));
-    effects->chkEmboss->setText(text(37, "Emboss"));
-    effects->Label4->setCaption(text(38, "Pixelate:"));
-    effects->Label5->setCaption(text(39, "Split Blur:"));
-    effects->Label6->setCaption(text(40, "Gaussian Blur:"));
-    effects->Label7->setCaption(text(41, "Anti Aliasing:"));
-    effects->Label8->setCaption(text(42, "Tracing:"));
-    effects->rPosterize->setText(text(43, "Posterize:"));
-    effects->rSolorize->setText(text(44, "Solorize:"));
-    effects->Label9->setCaption(text(45, "Noise:"));
-    effects->Label3->setCaption(text(46, "Saturation:"));
-    effects->Label2->setCaption(text(47, "Brightness:"));
-    effects->Label1->setCaption(text(48, "Contrast:"));
-    effects->btnClose->setText(text(49, "Cancel"));
-    MsgNewCollection = text(50, "Create New Collection...");
+    effects->TabControl1->setTabText(1, file.Text(36, "Other"));
+    effects->chkEmboss->setText(file.Text(37, "Emboss"));
+    effects->Label4->setCaption(file.Text(38, "Pixelate:"));
+    effects->Label5->setCaption(file.Text(39, "Split Blur:"));
+    effects->Label6->setCaption(file.Text(40, "Gaussian Blur:"));
+    effects->Label7->setCaption(file.Text(41, "Anti Aliasing:"));
+    effects->Label8->setCaption(file.Text(42, "Tracing:"));
+    effects->rPosterize->setText(file.Text(43, "Posterize:"));
+    effects->rSolorize->setText(file.Text(44, "Solorize:"));
+    effects->Label9->setCaption(file.Text(45, "Noise:"));
+    effects->Label3->setCaption(file.Text(46, "Saturation:"));
+    effects->Label2->setCaption(file.Text(47, "Brightness:"));
+    effects->Label1->setCaption(file.Text(48, "Contrast:"));
+    effects->btnClose->setText(file.Text(49, "Cancel"));
+    MsgNewCollection = file.Text(50, "Create New Collection...");
 
     TfrmNewCollection* editor = frmNewCollection;
-    editor->btnClose->setText(text(52, "Close"));
-    editor->btnDel->setText(text(53, "&Delete"));
-    editor->btnAdd->setText(text(54, "&Add..."));
-    const QString fileName = text(55, "File name");
-    editor->ValueListEditor1->setTitleCaptions(fileName, text(56, "Comment"));
+    editor->btnClose->setText(file.Text(52, "Close"));
+    editor->btnDel->setText(file.Text(53, "&Delete"));
+    editor->btnAdd->setText(file.Text(54, "&Add..."));
+    const QString fileName = file.Text(55, "File name");
+    editor->ValueListEditor1->setTitleCaptions(fileName, file.Text(56, "Comment"));
 
     // The settings dialog's title is the caption of its menu item.
     setCaption(m->mnuSettings->Caption());
-    TabControl1->setTabText(0, text(57, "Main"));
-    TabControl1->setTabText(1, text(58, "Slide Show"));
-    Label5->setCaption(text(59, "Language"));
-    SpeedButton2->setText(text(60, "   &Comment's label font"));
-    Label4->setCaption(text(61, "Comment's window transparency:"));
-    GroupBox1->setTitle(text(62, "Comments"));
-    GroupBox2->setTitle(text(63, "Colors"));
-    Label2->setCaption(text(64, "Previews panel background:"));
-    Label3->setCaption(text(65, "Main image background:"));
-    Label1->setCaption(text(66, "Slide show delay, seconds:"));
-    chkAuto->setText(text(67, "Automatically switch to the Full Screen mode when slide show starts"));
-    chkBckgr->setText(text(68, "Play background sound (WAV):"));
+    TabControl1->setTabText(0, file.Text(57, "Main"));
+    TabControl1->setTabText(1, file.Text(58, "Slide Show"));
+    Label5->setCaption(file.Text(59, "Language"));
+    SpeedButton2->setText(file.Text(60, "   &Comment's label font"));
+    Label4->setCaption(file.Text(61, "Comment's window transparency:"));
+    GroupBox1->setTitle(file.Text(62, "Comments"));
+    GroupBox2->setTitle(file.Text(63, "Colors"));
+    Label2->setCaption(file.Text(64, "Previews panel background:"));
+    Label3->setCaption(file.Text(65, "Main image background:"));
+    Label1->setCaption(file.Text(66, "Slide show delay, seconds:"));
+    chkAuto->setText(file.Text(67, "Automatically switch to the Full Screen mode when slide show starts"));
+    chkBckgr->setText(file.Text(68, "Play background sound (WAV):"));
 
-    MsgImage = text(70, "Image:");
-    MsgMinOneImage = text(71, "Collection must contains as minimum one image");
+    MsgImage = file.Text(70, "Image:");
+    MsgMinOneImage = file.Text(71, "Collection must contains as minimum one image");
     // The find group box takes the caption of its button.
-    editor->btnGo->setText(text(72, "Find"));
+    editor->btnGo->setText(file.Text(72, "Find"));
     editor->GroupBox1->setTitle(editor->btnGo->text());
-    MsgRestart = text(73, "You need to restart program to apply language change");
-    MsgAddDelete = text(74, "Add / Delete Image");
+    MsgRestart = file.Text(73, "You need to restart program to apply language change");
+    MsgAddDelete = file.Text(74, "Add / Delete Image");
     menu(75, "Zoom In", {m->mnuZoomIn, m->mnuZoomIn1});
     menu(76, "Zoom Out", {m->mnuZoomOut, m->mnuZoomOut1});
     menu(77, "Original Size", {m->mnuOriginalSize, m->mnuOriginalSize1});
@@ -181,23 +180,23 @@ void TfrmSettings::TranslateForms()
 
     const QString print = menu(91, "Print", {m->mnuPrint}, {m->mnuPrint}, {m->btnPrint});
     TabControl1->setTabText(2, print);
-    Label6->setCaption(text(92, "Print scale"));
+    Label6->setCaption(file.Text(92, "Print scale"));
     menu(93, "Open with external program", {m->mnuExt}, {m->mnuExt});
-    MsgPressOK = text(94, "Press OK after closing external program");
-    Label8->setCaption(text(95, "External program"));
+    MsgPressOK = file.Text(94, "Press OK after closing external program");
+    Label8->setCaption(file.Text(95, "External program"));
 
     menu(97, "Edit", {m->mnuEdit});
     menu(98, "Copy", {m->mnuCopy}, {m->mnuCopy});
-    chkFrames->setText(text(99, "Print frames"));
+    chkFrames->setText(file.Text(99, "Print frames"));
 
-    chkAudio->setText(text(101, "Show Audo Comment buttons"));
+    chkAudio->setText(file.Text(101, "Show Audo Comment buttons"));
     menu(102, "Comment", {m->mnuComment});
     menu(103, "Record / Stop record audio", {m->mnuRec});
     menu(104, "Play / Pause audio", {m->mnuPlay});
     menu(105, "Delete audio", {m->mnurecdel});
-    chkAutoCom->setText(text(106, "Automatically play audio comment"));
+    chkAutoCom->setText(file.Text(106, "Automatically play audio comment"));
 
-    GroupBox5->setTitle(text(109, "Other"));
-    chkSaveImg->setText(text(110, "Save images with frame"));
+    GroupBox5->setTitle(file.Text(109, "Other"));
+    chkSaveImg->setText(file.Text(110, "Save images with frame"));
     menu(111, "Save selected image as...", {m->mnuSaveImg});
 }
