@@ -19,12 +19,6 @@
 namespace {
 
 // The file's bytes, or "<missing>".
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 plat::TValueListEditor* list() { return frmNewCollection->ValueListEditor1; }
 
 QStringList keys()

@@ -43,19 +43,13 @@ Bitmap gradient(int width, int height, int seed)
     return b;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // What the picture rewrite writes for a bitmap under the extension of `like`.
 QByteArray rewritten(const Bitmap& bitmap, const QString& like, const QString& scratchDir)
 {
     const QString scratch = scratchDir + QStringLiteral("/scratch") + plat::lowerExt(like);
     QFile::remove(scratch);
     plat::writePicture24(bitmap, scratch);
-    return fileBytes(scratch);
+    return readBytes(scratch);
 }
 
 Bitmap decoded(const QString& path)
@@ -398,11 +392,11 @@ private slots:
         QCOMPARE(TopIndex + CurrentSlot, 7);
         QCOMPARE(CurrentSlot, 3);
         const QString seventh = EntryPath(7);
-        const QByteArray before = fileBytes(seventh);
+        const QByteArray before = readBytes(seventh);
         QMap<int, QByteArray> others;
         for (int i = 1; i <= 8; ++i)
             if (i != 7)
-                others[i] = fileBytes(EntryPath(i));
+                others[i] = readBytes(EntryPath(i));
         QVERIFY(!undoEnabled());
         QByteArray expected;
         withDialog([&] {
@@ -413,10 +407,10 @@ private slots:
             expected = rewritten(displayed(), seventh, m_dir.path());
             QTest::mouseClick(frmEffects->butApply, Qt::LeftButton);
         });
-        QCOMPARE(fileBytes(seventh), expected);
+        QCOMPARE(readBytes(seventh), expected);
         QVERIFY(expected != before);
         for (auto it = others.begin(); it != others.end(); ++it)
-            QCOMPARE(fileBytes(EntryPath(it.key())), it.value());
+            QCOMPARE(readBytes(EntryPath(it.key())), it.value());
         QCOMPARE(UndoSlot, 3);
         QCOMPARE(UndoTop, 4);
         QCOMPARE(CurrentExt, ext);
@@ -437,7 +431,7 @@ private slots:
         }
         // The main window's Undo writes it back: the file as it was, byte for byte.
         ViewerRun::click(frmMain->mnuUndo);
-        QCOMPARE(fileBytes(seventh), before);
+        QCOMPARE(readBytes(seventh), before);
         // Every control is back at 0 for the next showing.
         withDialog([&] {
             verifyAllAtZero();
@@ -467,7 +461,7 @@ private slots:
         ToneEffects e;
         e.Brightness = 20;
         for (int i = 1; i <= 8; ++i)
-            QCOMPARE(fileBytes(EntryPath(i)),
+            QCOMPARE(readBytes(EntryPath(i)),
                      rewritten(ref::ToneChain(originals[i], nullptr, e), EntryPath(i), m_dir.path()));
         for (int k = 1; k <= 3; ++k) {
             QCOMPARE(frmMain->Img[size_t(k)]->picture().graphic()->toBitmap24(), decoded(EntryPath(4 + k)));
@@ -511,7 +505,7 @@ private slots:
         control.SetPicColorNoise(30);
         for (int i = 1; i <= 4; ++i) {
             control.PictureOriginal().loadFromFile(copies[i - 1]);
-            QCOMPARE(fileBytes(EntryPath(i)), rewritten(control.PictureDisplayed().bitmap(), EntryPath(i), m_dir.path()));
+            QCOMPARE(readBytes(EntryPath(i)), rewritten(control.PictureDisplayed().bitmap(), EntryPath(i), m_dir.path()));
         }
     }
 
@@ -623,7 +617,7 @@ private slots:
     {
         ViewerRun run;
         open(run, numbered("cancel", 1, ".jpg"));
-        const QByteArray before = fileBytes(EntryPath(1));
+        const QByteArray before = readBytes(EntryPath(1));
         withDialog([&] {
             choosePage(2);
             chooseTab(1);
@@ -633,7 +627,7 @@ private slots:
             QVERIFY(displayed() != original());
             QTest::keyClick(frmEffects->ListEffects, Qt::Key_Escape);
         });
-        QCOMPARE(fileBytes(EntryPath(1)), before);
+        QCOMPARE(readBytes(EntryPath(1)), before);
         QVERIFY(!undoEnabled());
         withDialog([&] {
             verifyAllAtZero();
@@ -664,7 +658,7 @@ private slots:
             expected = rewritten(displayed(), EntryPath(2), m_dir.path());
             QTest::keyClick(frmEffects->ListEffects, Qt::Key_Enter);
         });
-        QCOMPARE(fileBytes(EntryPath(2)), expected);
+        QCOMPARE(readBytes(EntryPath(2)), expected);
         QCOMPARE(UndoSlot, 2);
     }
 
@@ -675,14 +669,14 @@ private slots:
         QImage icon(16, 16, QImage::Format_ARGB32);
         icon.fill(QColor(10, 200, 30));
         QVERIFY(icon.save(path("mark.ico"), "ICO"));
-        const QByteArray before = fileBytes(path("mark.ico"));
+        const QByteArray before = readBytes(path("mark.ico"));
         open(run, collection("icons", {{"mark.ico", 0, 0}}));
         withDialog([&] {
             stepRight(frmEffects->BrightBar, 10);
             QTest::mouseClick(frmEffects->butApply, Qt::LeftButton);
         });
         QVERIFY(run.dialogs->errors.isEmpty());
-        QCOMPARE(fileBytes(path("mark.ico")), before);
+        QCOMPARE(readBytes(path("mark.ico")), before);
         QVERIFY(undoEnabled());
         QCOMPARE(CurrentExt, QStringLiteral(".ico"));
         QCOMPARE(frmEffects->BrightBar->Position(), 0);
@@ -695,8 +689,8 @@ private slots:
         ViewerRun run;
         QVERIFY(QDir(m_dir.path()).mkpath("sub"));
         open(run, collection("gone", {{"gone-1.bmp", 40, 30}, {"gone-2.bmp", 41, 31}, {"sub/gone-3.bmp", 42, 32}}));
-        const QByteArray third = fileBytes(EntryPath(3));
-        const QByteArray firstBefore = fileBytes(EntryPath(1));
+        const QByteArray third = readBytes(EntryPath(3));
+        const QByteArray firstBefore = readBytes(EntryPath(1));
         const Bitmap slot1 = frmMain->Img[1]->picture().graphic()->toBitmap24();
         QVERIFY(QFile::remove(EntryPath(2)));
         withDialog([&] {
@@ -708,8 +702,8 @@ private slots:
             QCOMPARE(frmEffects->BrightBar->Position(), 40);
             frmEffects->close();
         });
-        QVERIFY(fileBytes(EntryPath(1)) != firstBefore);
-        QCOMPARE(fileBytes(EntryPath(3)), third);
+        QVERIFY(readBytes(EntryPath(1)) != firstBefore);
+        QCOMPARE(readBytes(EntryPath(3)), third);
         QCOMPARE(frmMain->Img[1]->picture().graphic()->toBitmap24(), slot1);
         QVERIFY(!undoEnabled());
 
@@ -743,7 +737,7 @@ private slots:
     {
         ViewerRun run;
         open(run, collection("thin", {{"thin.bmp", 40, 1}, {"wide.bmp", 40, 30}}));
-        const QByteArray thin = fileBytes(EntryPath(1));
+        const QByteArray thin = readBytes(EntryPath(1));
         withDialog([&] {
             choosePage(2);
             const Bitmap picture = original();
@@ -758,7 +752,7 @@ private slots:
             QVERIFY(frmEffects->isModalShowing());
             frmEffects->btnCloseClick();
         });
-        QCOMPARE(fileBytes(EntryPath(1)), thin);
+        QCOMPARE(readBytes(EntryPath(1)), thin);
     }
 };
 

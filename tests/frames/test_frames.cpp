@@ -19,12 +19,6 @@
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // The frame files by node, as the build puts them beside the program.
 QString frameFile(int node) { return plat::programDir() + QLatin1Char('/') + FrameFileOfNode(node); }
 

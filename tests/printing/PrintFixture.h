@@ -99,7 +99,3 @@ inline void openCollection(ViewerRun& run, const QString& glr, const QStringList
     QCOMPARE(ImageCount, int(pictures.size()));
 }
 
-inline QByteArray fileBytes(const QString& path)
-{
-    return plat::fileExists(path) ? plat::readFile(path) : QByteArray("<missing>");
-}

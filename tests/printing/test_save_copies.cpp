@@ -93,25 +93,25 @@ private slots:
         QCOMPARE(CurrentExt, plat::lowerExt(source));
         QVERIFY(!FormImage);
 
-        const QByteArray written = fileBytes(out);
+        const QByteArray written = readBytes(out);
         const plat::Bitmap composed = framed(picture, testFrame(), FrameKey);
         switch (expected) {
         case Copy::Nothing:
             QCOMPARE(written, QByteArray("<missing>"));
             break;
         case Copy::SameBytes:
-            QCOMPARE(written, fileBytes(path(source)));
+            QCOMPARE(written, readBytes(path(source)));
             break;
         case Copy::BmpOwnFormat: {
             const plat::Bitmap copy = plat::decodeBmp(written);
             QCOMPARE(copy.pixelFormat(), plat::PixelFormat::pf8bit);
-            QVERIFY(copy == plat::decodeBmp(fileBytes(path(source))));
+            QVERIFY(copy == plat::decodeBmp(readBytes(path(source))));
             break;
         }
         case Copy::BmpDecoded: {
             const plat::Bitmap copy = plat::decodeBmp(written);
             QCOMPARE(copy.pixelFormat(), plat::PixelFormat::pf24bit);
-            QVERIFY(copy == plat::JpegImage::decode(fileBytes(path(source))));
+            QVERIFY(copy == plat::JpegImage::decode(readBytes(path(source))));
             break;
         }
         case Copy::BmpFramed:
@@ -186,8 +186,8 @@ private slots:
         run.answer(path("former-framed.jpg"));
         ViewerRun::click(frmMain->JPG1);
         QVERIFY(run.dialogs->errors.isEmpty());
-        QCOMPARE(fileBytes(path("former-framed.jpg")), plat::JpegImage::encode(framed(former, testFrame(), FrameKey)));
-        QVERIFY(shownPicture() == plat::JpegImage::decode(fileBytes(path("src.jpg"))));
+        QCOMPARE(readBytes(path("former-framed.jpg")), plat::JpegImage::encode(framed(former, testFrame(), FrameKey)));
+        QVERIFY(shownPicture() == plat::JpegImage::decode(readBytes(path("src.jpg"))));
         QCOMPARE(frmMain->LabelComent->Caption(), QString("c2"));
 
         // The same with the icon entry selected: its row writes nothing.
@@ -231,7 +231,7 @@ private slots:
         ViewerRun::click(frmMain->JPG1);
         QVERIFY(run.dialogs->errors.isEmpty());
         QVERIFY(run.dialogs->messages.isEmpty());
-        QCOMPARE(fileBytes(path("names/copy.bmp")), fileBytes(path("src.jpg")));
+        QCOMPARE(readBytes(path("names/copy.bmp")), readBytes(path("src.jpg")));
         QCOMPARE(QDir(path("names")).entryList(QDir::Files | QDir::Hidden), QStringList{"copy.bmp"});
     }
 
@@ -247,7 +247,7 @@ private slots:
         ViewerRun::click(frmMain->BMP1);
         QCOMPARE(run.dialogs->errors, QStringList{"Unable to write to " + target});
         QVERIFY(!QDir(path("no-such-folder")).exists());
-        QVERIFY(shownPicture() == plat::decodeBmp(fileBytes(path("src.bmp"))).toBitmap24());
+        QVERIFY(shownPicture() == plat::decodeBmp(readBytes(path("src.bmp"))).toBitmap24());
     }
 
     // A folder without write rights keeps its old file whole and gets no new one (run
@@ -268,7 +268,7 @@ private slots:
             QCOMPARE(run.dialogs->errors, QStringList{"Unable to write to " + path(name)});
         }
         QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(fileBytes(path("locked/old.jpg")), QByteArray("old"));
+        QCOMPARE(readBytes(path("locked/old.jpg")), QByteArray("old"));
         QCOMPARE(QDir(path("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.jpg"});
     }
 };

@@ -81,12 +81,6 @@ bool serverReached()
 // scripts/test starts a private server and says so; there it must be reached.
 bool serverExpected() { return qEnvironmentVariable("LUMERAMA_SOUND_SERVER") == QLatin1String("1"); }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 } // namespace
 
 class TestSlideShow : public QObject {
@@ -372,7 +366,7 @@ private slots:
         QVERIFY(!QFile::exists(path("p1.wav")));
         if (serverReached()) {
             plat::WaveData wave;
-            QVERIFY(plat::parseWave(fileBytes(path("p2.wav")), wave));
+            QVERIFY(plat::parseWave(readBytes(path("p2.wav")), wave));
             QVERIFY2(wave.samples.size() >= 4000, qPrintable(QString::number(wave.samples.size())));
         } else {
             QVERIFY2(!serverExpected(), "the private sound server is not reached");
@@ -412,7 +406,7 @@ private slots:
         QTest::qWait(300);
         frmMain->btnRec->click();
         plat::WaveData wave;
-        QVERIFY(plat::parseWave(fileBytes(wav), wave));
+        QVERIFY(plat::parseWave(readBytes(wav), wave));
         QVERIFY(wave.samples.size() < 200000);
         QCOMPARE(wave.format.sampleRate, 8000);
         QCOMPARE(wave.samples.count(char(128)), wave.samples.size());

@@ -23,6 +23,16 @@ inline void writeBytes(const QString& path, const QByteArray& data)
     plat::writeFileReplacing(path, data);
 }
 
+// The file's bytes through the platform's reader, or "<missing>" when it cannot be read.
+inline QByteArray readBytes(const QString& path)
+{
+    try {
+        return plat::readFile(path);
+    } catch (...) {
+        return QByteArray("<missing>");
+    }
+}
+
 // A picture file of one colour: ".bmp" or ".jpg" by the name's extension.
 inline void writePicture(const QString& path, int width, int height, int red = 200, int green = 100,
                          int blue = 50)
