@@ -1,10 +1,10 @@
 #include "platform/system/SoundPlayer.h"
+#include "slideshow/WaveFixture.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -12,21 +12,7 @@ namespace {
 // An 8000 Hz, 8-bit, mono PCM WAV file of the given length.
 void writeWave(const QString& path, int milliseconds)
 {
-    const quint32 samples = quint32(8 * milliseconds);
-    QByteArray data;
-    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); data.append(b, 4); };
-    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); data.append(b, 2); };
-    data.append("RIFF");
-    u32(36 + samples);
-    data.append("WAVEfmt ");
-    u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
-    data.append("data");
-    u32(samples);
-    for (quint32 i = 0; i < samples; ++i)
-        data.append(char(128 + ((i / 10) % 2 ? 40 : -40)));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
+    QVERIFY(writeWaveFile(path, WaveHeader{}, quint32(8 * milliseconds)));
 }
 
 bool noServerRun() { return qEnvironmentVariableIsSet("LUMERAMA_NO_SOUND_SERVER"); }
