@@ -1,4 +1,4 @@
-#include "viewer/Project1.h"
+#include "viewer/Program.h"
 
 int main(int argc, char** argv)
 {

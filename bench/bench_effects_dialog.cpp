@@ -3,8 +3,8 @@
 // picture; (b) OK on all pictures of a collection of 20 JPEGs of 4000 x 3000 with
 // brightness 20, against decoding and encoding the same files with libjpeg alone.
 #include "Photograph.h"
-#include "effects/Effects.h"
-#include "effects/OrImage.h"
+#include "effects/EffectsDialog.h"
+#include "effects/PictureControl.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/TrackBar.h"
@@ -13,9 +13,11 @@
 #include "platform/system/Dialogs.h"
 #include "platform/system/Files.h"
 #include "platform/system/SoundPlayer.h"
-#include "settings/Options.h"
-#include "viewer/Project1.h"
-#include "viewer/Unit1.h"
+#include "settings/SettingsDialog.h"
+#include "viewer/Program.h"
+#include "viewer/MainWindow.h"
+#include "support/ScriptedDialogs.h"
+#include "support/RecordingSoundPlayer.h"
 
 #include <QApplication>
 #include <QFile>

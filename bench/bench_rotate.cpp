@@ -1,5 +1,5 @@
 // The quarter turn of a 4000 x 3000 24-bit picture, against plain copies of it.
-#include "viewer/RotateBitmap.h"
+#include "effects/RotateBitmap.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,9 @@
 #include "platform/graphics/JpegImage.h"
 #include "platform/system/Files.h"
 #include "platform/system/Form.h"
-#include "settings/Options.h"
-#include "viewer/Project1.h"
-#include "viewer/Unit1.h"
+#include "settings/SettingsDialog.h"
+#include "viewer/Program.h"
+#include "viewer/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

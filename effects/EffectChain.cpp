@@ -1,3 +1,4 @@
+// The tone effects chain: plain pixel functions over 24-bit rows.
 #include "effects/EffectChain.h"
 #include "effects/ParallelRows.h"
 #include "platform/graphics/Bitmap.h"

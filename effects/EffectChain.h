@@ -1,3 +1,4 @@
+// The tone effects chain over 24-bit rows: brightness, contrast, saturation, gray, split light, posterize, solorize, noise.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The geometric effects: plain pixel functions over 24-bit rows.
 #include "effects/GeometricFilters.h"
 #include "effects/ParallelRows.h"
 

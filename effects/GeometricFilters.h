@@ -1,3 +1,4 @@
+// The geometric effects over 24-bit rows: pixelate, split blur, gaussian blur, anti-aliasing, tracing, emboss.
 #pragma once
 #include "platform/graphics/Bitmap.h"
 

@@ -1,3 +1,4 @@
+// The row-parallel loop and its thread count.
 #include "effects/ParallelRows.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Runs a pixel loop's rows on several threads; every result is the one the plain loop gives.
 #pragma once
 #include <atomic>
 #include <cstdint>

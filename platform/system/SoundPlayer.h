@@ -21,13 +21,4 @@ SoundPlayer& soundPlayer();
 // Installs another player (tests record the calls this way); nullptr restores the real one.
 void setSoundPlayer(std::unique_ptr<SoundPlayer> player);
 
-// Records the calls: "play <path>" and "stop", in order.
-class RecordingSoundPlayer : public SoundPlayer {
-public:
-    QStringList calls;
-    void play(const QString& wavPath) override { calls << QStringLiteral("play ") + wavPath; }
-    void stop() override { calls << QStringLiteral("stop"); }
-    bool isPlaying() const override { return false; }
-};
-
 } // namespace plat

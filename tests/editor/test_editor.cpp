@@ -6,7 +6,7 @@
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ValueListEditor.h"
-#include "viewer/NewCollection.h"
+#include "viewer/CollectionEditor.h"
 
 #include <QDir>
 #include <QLineEdit>

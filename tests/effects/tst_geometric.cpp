@@ -1,7 +1,7 @@
 // The geometric filters and their setters on the picture control.
 #include "PixelHelpers.h"
 #include "Reference.h"
-#include "effects/OrImage.h"
+#include "effects/PictureControl.h"
 #include "effects/ParallelRows.h"
 #include "platform/system/Error.h"
 
@@ -63,7 +63,7 @@ const std::vector<Geometric>& geometricProperties()
 class TestGeometric : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetOrImage(); }
+    void init() { resetPictureControl(); }
     void cleanup() { parallelMinPixels() = 256 * 1024; }
 
     void embossUniformAndNarrow();

@@ -1,7 +1,7 @@
 // The picture control's tone chain, noise layer, picture conversion and painting.
 #include "PixelHelpers.h"
 #include "Reference.h"
-#include "effects/OrImage.h"
+#include "effects/PictureControl.h"
 #include "effects/ParallelRows.h"
 #include "platform/graphics/JpegImage.h"
 #include "platform/system/Error.h"
@@ -46,7 +46,7 @@ uint32_t stepped(uint32_t state, int draws)
 class TestToneChain : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetOrImage(); }
+    void init() { resetPictureControl(); }
 
     void chainCasesThroughTheControl();
     void splitLightValues();
@@ -254,7 +254,7 @@ void TestToneChain::noiseGeneratorAndFirstColourFill()
     for (int d : draws)
         QCOMPARE(NoiseRandom(255), d);
 
-    resetOrImage();
+    resetPictureControl();
     QCOMPARE(noiseRandomState(), 0u);
     TOrImage image;
     image.SetPictureOriginal(pictureOf(filled(2, 1, {200, 200, 200})));
@@ -266,7 +266,7 @@ void TestToneChain::noiseGeneratorAndFirstColourFill()
     QCOMPARE(pixelOf(displayed(image), 1, 0), (Rgb{200, 200, 244}));
 
     // The same first fill when the noise value comes before the picture.
-    resetOrImage();
+    resetPictureControl();
     TOrImage later;
     later.SetPicColorNoise(255);
     QVERIFY(!later.NoiseLayer());

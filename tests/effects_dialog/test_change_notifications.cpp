@@ -6,6 +6,7 @@
 #include "SliderHelpers.h"
 #include "platform/system/Dialogs.h"
 #include "platform/system/Error.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QtTest>
 #include <memory>

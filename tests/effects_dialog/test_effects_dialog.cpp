@@ -4,9 +4,9 @@
 
 #include <QWheelEvent>
 
-#include "effects/Effects.h"
+#include "effects/EffectsDialog.h"
 #include "effects/GeometricFilters.h"
-#include "effects/OrImage.h"
+#include "effects/PictureControl.h"
 #include "effects/Reference.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Label.h"

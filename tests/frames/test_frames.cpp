@@ -6,8 +6,8 @@
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/TreeView.h"
-#include "viewer/About.h"
-#include "viewer/Layer.h"
+#include "viewer/AboutBox.h"
+#include "viewer/FrameDialog.h"
 
 #include <QApplication>
 #include <QAbstractItemView>

@@ -7,6 +7,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/system/Application.h"
 #include "platform/system/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -10,7 +10,7 @@
 #include "platform/controls/TabControl.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/system/Files.h"
-#include "effects/Effects.h"
+#include "effects/EffectsDialog.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/RadioButton.h"
@@ -18,9 +18,9 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/TreeView.h"
 #include "platform/graphics/Picture.h"
-#include "viewer/Layer.h"
-#include "viewer/NewCollection.h"
-#include "viewer/Unit1.h"
+#include "viewer/FrameDialog.h"
+#include "viewer/CollectionEditor.h"
+#include "viewer/MainWindow.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "PrintedPage.h"
 
 #include "platform/controls/CheckBox.h"
-#include "viewer/PrintImage.h"
+#include "viewer/PrintComposer.h"
 
 namespace {
 

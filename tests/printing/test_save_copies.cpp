@@ -3,7 +3,7 @@
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/SpeedButton.h"
-#include "viewer/PrintImage.h"
+#include "viewer/PrintComposer.h"
 
 #include <QDir>
 #include <unistd.h>

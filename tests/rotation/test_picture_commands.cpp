@@ -2,6 +2,7 @@
 // real picture files.
 #include "TurnHelpers.h"
 #include "viewer/ViewerFixture.h"
+#include "support/ScriptedDialogs.h"
 
 #include "platform/controls/Edit.h"
 #include "platform/controls/Label.h"
@@ -10,7 +11,7 @@
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/JpegImage.h"
 #include "platform/system/Application.h"
-#include "settings/Options.h"
+#include "settings/SettingsDialog.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>

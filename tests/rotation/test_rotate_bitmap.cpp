@@ -1,6 +1,6 @@
 // The quarter turn on bitmaps of every size class and pixel format.
 #include "TurnHelpers.h"
-#include "viewer/RotateBitmap.h"
+#include "effects/RotateBitmap.h"
 
 #include <QtTest>
 #include <stdexcept>

@@ -2,8 +2,9 @@
 // Starts the program's forms against a settings file in a temporary folder.
 #include "support/FileHelpers.h"
 #include "platform/system/Dialogs.h"
-#include "settings/Options.h"
-#include "viewer/Project1.h"
+#include "settings/SettingsDialog.h"
+#include "viewer/Program.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QString>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "platform/controls/Menus.h"
 #include "platform/controls/TrackBar.h"
 #include "platform/graphics/Font.h"
-#include "viewer/Comments.h"
-#include "viewer/Unit1.h"
+#include "viewer/CommentWindow.h"
+#include "viewer/MainWindow.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -5,6 +5,7 @@
 #include "platform/controls/TabControl.h"
 #include "platform/controls/TrackBar.h"
 #include "platform/system/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QtTest>
 

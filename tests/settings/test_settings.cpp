@@ -13,8 +13,8 @@
 #include "platform/controls/TrackBar.h"
 #include "platform/graphics/Font.h"
 #include "platform/system/Colors.h"
-#include "viewer/Comments.h"
-#include "viewer/Unit1.h"
+#include "viewer/CommentWindow.h"
+#include "viewer/MainWindow.h"
 
 #include <QClipboard>
 #include <QDir>

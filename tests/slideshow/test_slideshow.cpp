@@ -1,6 +1,8 @@
 // The slide show and the spoken comments of the main window, on real files.
 #include "WaveFixture.h"
 #include "viewer/ViewerFixture.h"
+#include "support/ScriptedDialogs.h"
+#include "support/RecordingSoundPlayer.h"
 
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Edit.h"

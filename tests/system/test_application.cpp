@@ -1,16 +1,17 @@
 #include "platform/system/Application.h"
 #include "platform/system/Dialogs.h"
 #include "platform/system/Error.h"
-#include "viewer/Project1.h"
+#include "viewer/Program.h"
+#include "support/ScriptedDialogs.h"
 
-#include "effects/Effects.h"
-#include "settings/Options.h"
-#include "viewer/About.h"
-#include "viewer/Comments.h"
-#include "viewer/Layer.h"
-#include "viewer/NewCollection.h"
-#include "viewer/PrintImage.h"
-#include "viewer/Unit1.h"
+#include "effects/EffectsDialog.h"
+#include "settings/SettingsDialog.h"
+#include "viewer/AboutBox.h"
+#include "viewer/CommentWindow.h"
+#include "viewer/FrameDialog.h"
+#include "viewer/CollectionEditor.h"
+#include "viewer/PrintComposer.h"
+#include "viewer/MainWindow.h"
 
 #include <QAction>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "platform/controls/Hint.h"
 #include "platform/controls/Label.h"
 #include "platform/system/Application.h"
-#include "viewer/Comments.h"
+#include "viewer/CommentWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,9 +8,11 @@
 #include "platform/system/Dialogs.h"
 #include "platform/system/Files.h"
 #include "platform/system/SoundPlayer.h"
-#include "settings/Options.h"
-#include "viewer/Project1.h"
-#include "viewer/Unit1.h"
+#include "settings/SettingsDialog.h"
+#include "viewer/Program.h"
+#include "viewer/MainWindow.h"
+#include "support/ScriptedDialogs.h"
+#include "support/RecordingSoundPlayer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,6 +7,7 @@
 #include "platform/controls/ValueListEditor.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/system/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QKeyEvent>
 #include <QMenu>

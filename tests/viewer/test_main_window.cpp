@@ -7,14 +7,14 @@
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ValueListEditor.h"
-#include "viewer/NewCollection.h"
+#include "viewer/CollectionEditor.h"
 #include "platform/controls/FileDialogs.h"
 #include "platform/controls/Timer.h"
 #include "platform/system/Application.h"
-#include "effects/Effects.h"
-#include "settings/Options.h"
-#include "viewer/About.h"
-#include "viewer/Comments.h"
+#include "effects/EffectsDialog.h"
+#include "settings/SettingsDialog.h"
+#include "viewer/AboutBox.h"
+#include "viewer/CommentWindow.h"
 
 #include <QDesktopServices>
 #include <QMenu>

@@ -5,8 +5,8 @@
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/Shape.h"
 #include "platform/controls/SpeedButton.h"
-#include "settings/Options.h"
-#include "viewer/Comments.h"
+#include "settings/SettingsDialog.h"
+#include "viewer/CommentWindow.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
