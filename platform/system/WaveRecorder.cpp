@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QMediaDevices>
 
+#include <pulse/pulseaudio.h>
+
 namespace plat {
 
 namespace {
@@ -18,6 +20,70 @@ constexpr WaveFormat RecordingFormat{8000, 1, 8};
 // A WAV file's sizes are 32-bit: a recording stops growing below that.
 constexpr qsizetype MaxRecordingBytes = qsizetype(0xFFFFFFFFu) - 64;
 
+// The name of the sound server's default input, as it says at this moment; empty when no
+// server answers within a second.
+QByteArray defaultSourceName()
+{
+    pa_mainloop* loop = pa_mainloop_new();
+    if (!loop)
+        return {};
+    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "lumerama");
+    QByteArray name;
+    bool done = false;
+    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        QElapsedTimer clock;
+        clock.start();
+        pa_operation* query = nullptr;
+        struct Reply {
+            QByteArray* name;
+            bool* done;
+        } reply{&name, &done};
+        while (!done && clock.elapsed() < 1000) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (!PA_CONTEXT_IS_GOOD(state))
+                break;
+            if (state == PA_CONTEXT_READY && !query) {
+                query = pa_context_get_server_info(
+                    context,
+                    [](pa_context*, const pa_server_info* info, void* data) {
+                        auto* r = static_cast<Reply*>(data);
+                        if (info && info->default_source_name)
+                            *r->name = info->default_source_name;
+                        *r->done = true;
+                    },
+                    &reply);
+                if (!query)
+                    break;
+            }
+            // One pass of the loop, waiting at most 50 ms for the server.
+            if (pa_mainloop_prepare(loop, 50000) < 0 || pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
+                break;
+        }
+        if (query) {
+            if (pa_operation_get_state(query) == PA_OPERATION_RUNNING)
+                pa_operation_cancel(query);
+            pa_operation_unref(query);
+        }
+        pa_context_disconnect(context);
+    }
+    if (context)
+        pa_context_unref(context);
+    pa_mainloop_free(loop);
+    return name;
+}
+
+// The input to record from: the server's default where the device list has it (the list
+// itself marks none of its inputs as the default), else the first the list offers.
+QAudioDevice defaultInput()
+{
+    const QByteArray wanted = defaultSourceName();
+    if (!wanted.isEmpty())
+        for (const QAudioDevice& device : QMediaDevices::audioInputs())
+            if (device.id() == wanted)
+                return device;
+    return QMediaDevices::defaultAudioInput();
+}
+
 class QtWaveRecorder : public WaveRecorder {
 public:
     ~QtWaveRecorder() override { close(); }
@@ -25,7 +91,7 @@ public:
     void start() override
     {
         close();
-        const QAudioDevice device = QMediaDevices::defaultAudioInput();
+        const QAudioDevice device = defaultInput();
         if (device.isNull())
             return;
         QAudioFormat format;

@@ -2,6 +2,7 @@
 #include "platform/system/WaveFile.h"
 #include "platform/system/WaveRecorder.h"
 #include "support/FileHelpers.h"
+#include "support/PrivateSoundServer.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
@@ -123,6 +124,37 @@ private slots:
         std::signal(SIGXFSZ, oldHandler);
         recorder.close();
         QCOMPARE(readBytes(path), old);
+    }
+
+    // With another input than the first made the server's default, the recording is that
+    // input's: a 440 Hz tone, not the silence of the first one.
+    void recordsFromTheDefaultInput()
+    {
+        if (!qEnvironmentVariableIsSet("LUMERAMA_PRIVATE_SOUND_SERVER"))
+            QSKIP("runs as test_recorder_default_input, on a sound server of its own");
+        PrivateSoundServer server({QStringLiteral("module-null-source source_name=silent"),
+                                   QStringLiteral("module-sine-source source_name=tone frequency=440 rate=8000")});
+        if (!server.ok()) {
+            QVERIFY2(!qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"), "pulseaudio did not start");
+            QSKIP("no pulseaudio here");
+        }
+        QVERIFY(server.pactl({QStringLiteral("set-default-source"), QStringLiteral("tone")}));
+        server.use();
+        plat::WaveRecorder& recorder = plat::waveRecorder();
+        record(recorder, 1000);
+        const QString path = m_dir.filePath("tone.wav");
+        recorder.save(path);
+        recorder.close();
+        plat::WaveData wave;
+        QVERIFY(plat::parseWave(readBytes(path), wave));
+        QVERIFY2(wave.samples.size() >= 4000, qPrintable(QString::number(wave.samples.size())));
+        // The tone's pitch, from its rising crossings of the middle line.
+        int rising = 0;
+        for (qsizetype i = 1; i < wave.samples.size(); ++i)
+            rising += uchar(wave.samples[i - 1]) < 128 && uchar(wave.samples[i]) >= 128;
+        const double hertz = rising * 8000.0 / double(wave.samples.size());
+        QVERIFY2(hertz > 400 && hertz < 480, qPrintable(QStringLiteral("%1 Hz").arg(hertz)));
+        QVERIFY(SinkRecording::loud(wave.samples, 5) > wave.samples.size() / 4);
     }
 
     // No sound input: start, stop and save return at once and write no file.
