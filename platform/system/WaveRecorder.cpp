@@ -125,15 +125,17 @@ public:
         m_input = nullptr;
     }
 
-    void save(const QString& path) override
+    bool save(const QString& path) override
     {
         if (!m_recorded)
-            return;
+            return true;
         try {
             writeFileReplacing(path, waveFile(RecordingFormat, m_samples));
         } catch (const std::exception&) {
-            // Not reported: the old file, if any, stays as it was.
+            // The old file, if any, stays as it was.
+            return false;
         }
+        return true;
     }
 
     void close() override
@@ -171,7 +173,7 @@ std::unique_ptr<WaveRecorder>& current()
 
 void WaveRecorder::start() {}
 void WaveRecorder::stop() {}
-void WaveRecorder::save(const QString&) {}
+bool WaveRecorder::save(const QString&) { return true; }
 void WaveRecorder::close() {}
 bool WaveRecorder::isRecording() const { return false; }
 

@@ -6,8 +6,8 @@
 namespace plat {
 
 // Records the default sound input as 8000 Hz, 8-bit unsigned, mono PCM between a start
-// and a stop, and saves it as a WAV file. Failures (no input, no sound server, a file
-// that cannot be written) are not reported; nothing blocks.
+// and a stop, and saves it as a WAV file. Without an input or a sound server nothing is
+// recorded and nothing reported; nothing blocks.
 class WaveRecorder {
 public:
     virtual ~WaveRecorder() = default;
@@ -16,8 +16,9 @@ public:
     // Ends the recording; what was recorded is kept for save.
     virtual void stop();
     // Writes what was recorded to path, replacing any file of that name only once the new
-    // one is complete. Writes nothing when no recording ran.
-    virtual void save(const QString& path);
+    // one is complete. Writes nothing when no recording ran. False when a recording could
+    // not be written (the old file, if any, stays as it was).
+    virtual bool save(const QString& path);
     // Drops the recording.
     virtual void close();
     // True between a start that reached a sound input and its stop.

@@ -2,6 +2,7 @@
 #include "WaveFixture.h"
 #include "viewer/ViewerFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/PrivateSoundServer.h"
 #include "support/RecordingSoundPlayer.h"
 
 #include "platform/controls/CheckBox.h"
@@ -15,6 +16,10 @@
 
 #include <QAudioDevice>
 #include <QMediaDevices>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +95,8 @@ class TestSlideShow : public QObject {
 
     QTemporaryDir m_dir;
     std::unique_ptr<ViewerRun> m_run;
+    // A server of this test's own where none is named (the run as an unprivileged user).
+    std::unique_ptr<PrivateSoundServer> m_server;
     WatchingDialogs* m_dialogs = nullptr;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -363,9 +370,11 @@ private slots:
         QVERIFY(!Recording);
         QCOMPARE(recGlyph(), glyphOfStore(m->Image2));
         QCOMPARE(m->mnuRec->ImageIndex(), 17);
-        QVERIFY(audioCommands(true));
+        // Play and Delete as the comment file exists.
+        QVERIFY(audioCommands(QFile::exists(path("p2.wav"))));
         QVERIFY(m->btnRec->isEnabled() && m->mnuRec->Enabled());
         QVERIFY(!QFile::exists(path("p1.wav")));
+        QVERIFY(m_dialogs->errors.isEmpty());
         if (serverReached()) {
             plat::WaveData wave;
             QVERIFY(plat::parseWave(readBytes(path("p2.wav")), wave));
@@ -375,6 +384,13 @@ private slots:
             QVERIFY(!QFile::exists(path("p2.wav"))); // nothing recorded, nothing written
         }
 
+        // Without a server nothing was recorded: a file for the rest of the walk.
+        if (!QFile::exists(path("p2.wav"))) {
+            QVERIFY(writeWaveFile(path("p2.wav"), {}, 800));
+            QTest::keyClick(m, Qt::Key_Up);
+            QTest::keyClick(m, Qt::Key_Down);
+        }
+        QVERIFY(audioCommands(true));
         QTest::keyClick(m, Qt::Key_F1, Qt::ControlModifier);
         m->btnPlay->click();
         QCOMPARE(m_run->sound->calls, QStringList({"play " + path("p2.wav"), "play " + path("p2.wav")}));
@@ -391,6 +407,66 @@ private slots:
         // Shortcuts of disabled items do nothing.
         QTest::keyClick(m, Qt::Key_F1, Qt::ControlModifier);
         QCOMPARE(m_run->sound->calls.size(), 2);
+    }
+
+    // A comment that cannot be saved, into a full disk (the file size limit reached) or a
+    // folder that takes no new file: the message names the file, Play and Delete follow
+    // whether a comment file is there, and an old comment stays as it was.
+    void anUnsavedCommentIsReported_data()
+    {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addColumn<bool>("oldComment");
+        QTest::newRow("full disk") << false << false;
+        QTest::newRow("full disk, old comment") << false << true;
+        QTest::newRow("read-only folder") << true << false;
+        QTest::newRow("read-only folder, old comment") << true << true;
+    }
+    void anUnsavedCommentIsReported()
+    {
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(bool, oldComment);
+        if (readOnlyFolder && ::geteuid() == 0)
+            QSKIP("a read-only folder refuses only an unprivileged user (scripts/test runs this as nobody)");
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER") && !m_server) {
+            m_server = std::make_unique<PrivateSoundServer>(QStringList{QStringLiteral("module-null-source source_name=nullsource")});
+            QVERIFY2(m_server->ok(), "no sound server, and pulseaudio did not start");
+            m_server->use();
+        }
+        if (!serverReached()) {
+            QVERIFY2(!serverExpected(), "the private sound server is not reached");
+            QSKIP("no sound input here");
+        }
+        start(2);
+        const QString wav = path("p1.wav");
+        const QByteArray old = plat::waveFile({8000, 1, 8}, QByteArray(1000, char(100)));
+        if (oldComment)
+            writeBytes(wav, old);
+        frmMain->btnRec->click();
+        QTest::qWait(800);
+
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const QFile::Permissions folderMode = QFile::permissions(m_dir.path());
+        if (readOnlyFolder) {
+            QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            rlimit limited = saved;
+            limited.rlim_cur = 4000; // less than the recording
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        QTest::keyClick(frmMain, Qt::Key_F2, Qt::ControlModifier);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QFile::setPermissions(m_dir.path(), folderMode);
+
+        QVERIFY(!Recording);
+        QCOMPARE(m_dialogs->errors,
+                 QStringList({QStringLiteral("The spoken comment was not saved: unable to write to %1").arg(wav)}));
+        QCOMPARE(readBytes(wav), oldComment ? old : QByteArray("<missing>"));
+        QVERIFY(audioCommands(oldComment));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.wav*"), QStringLiteral(".*wav*")}, QDir::Files | QDir::Hidden),
+                 oldComment ? QStringList({QStringLiteral("p1.wav")}) : QStringList());
     }
 
     // A ".jpeg" entry's comment is "..wav"; recording again replaces the file whole.

@@ -17,7 +17,8 @@ public:
         env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir.path() + QStringLiteral("/runtime"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path() + QStringLiteral("/runtime"));
         m_daemon.setProcessEnvironment(env);
-        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_daemon.setStandardOutputFile(m_dir.path() + QStringLiteral("/log"));
+        m_daemon.setStandardErrorFile(m_dir.path() + QStringLiteral("/log"), QIODevice::Append);
         QStringList args{QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                          QStringLiteral("--disable-shm=yes"), QStringLiteral("--system=false"),
                          QStringLiteral("--log-level=error"),

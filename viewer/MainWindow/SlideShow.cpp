@@ -147,16 +147,16 @@ void TfrmMain::btnRecClick()
         btnRec->setGlyph(glyphOf(Image2));
         mnuRec->setImageIndex(imRecord, ImageList1);
         // Saved under the entry current at the stop.
+        const QString file = currentAudioFile();
         plat::WaveRecorder& recorder = plat::waveRecorder();
         recorder.stop();
-        recorder.save(currentAudioFile());
+        const bool saved = recorder.save(file);
         recorder.close();
         Recording = false;
-        // Whether or not a file was written.
-        btnPlay->setEnabled(true);
-        btnRecDel->setEnabled(true);
-        mnuPlay->setEnabled(true);
-        mnurecdel->setEnabled(true);
+        // Play and Delete as there is a comment file now, the old one kept by a failed save.
+        showAudioState(TopIndex + CurrentSlot);
+        if (!saved)
+            throw plat::Error(QStringLiteral("The spoken comment was not saved: unable to write to %1").arg(file));
     }
 }
 
