@@ -17,6 +17,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 
+#include <climits>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -306,6 +307,36 @@ private slots:
         pressF5();
         QTest::keyClick(frmMain, Qt::Key_M, Qt::ControlModifier);
         QVERIFY(FollowCursor);
+        pressF5();
+    }
+
+    // The delay in force from a tick on: seconds as milliseconds, a negative delay standing
+    // like 0, one too long for the timer held at the longest interval it takes.
+    void delayInForce_data()
+    {
+        QTest::addColumn<QString>("delay");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("two seconds") << QStringLiteral("2") << 2000;
+        QTest::newRow("negative") << QStringLiteral("-5") << 0;
+        QTest::newRow("largest that fits") << QStringLiteral("2147483") << 2147483000;
+        QTest::newRow("very large") << QStringLiteral("3000000") << INT_MAX;
+        QTest::newRow("largest integer") << QStringLiteral("2147483647") << INT_MAX;
+    }
+    void delayInForce()
+    {
+        QFETCH(QString, delay);
+        QFETCH(int, interval);
+        start(3);
+        pressF5();
+        frmSettings->edDelay->setText(delay);
+        tick();
+        QCOMPARE(currentEntry(), 2);
+        QVERIFY(m_dialogs->errors.isEmpty());
+        QCOMPARE(frmMain->TimerSlide->Interval(), interval);
+        QVERIFY(showRuns());
+        QCOMPARE(frmMain->TimerSlide->isTicking(), interval > 0);
+        QTest::qWait(100);
+        QCOMPARE(currentEntry(), 2);
         pressF5();
     }
 
