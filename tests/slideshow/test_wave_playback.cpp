@@ -2,6 +2,7 @@
 #include "WaveFixture.h"
 
 #include "platform/system/SoundPlayer.h"
+#include "support/PrivateSoundServer.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@ class TestWavePlayback : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    // A server of this test's own, so that its sink plays no other test's sounds.
+    std::unique_ptr<PrivateSoundServer> m_server;
 
     bool serverReached()
     {
@@ -24,14 +27,20 @@ class TestWavePlayback : public QObject {
 private slots:
     void initTestCase()
     {
+        m_server = std::make_unique<PrivateSoundServer>();
+        if (!m_server->ok()) {
+            QVERIFY2(!qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"), "pulseaudio did not start");
+            QSKIP("no pulseaudio here");
+        }
+        m_server->use();
         if (!serverReached()) {
             QVERIFY2(!qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"), "the private sound server is not reached");
             QSKIP("no sound server here");
         }
     }
 
-    // Files the server cannot play: nothing plays, the program goes on (no crash a moment
-    // after the start), and the next good file plays as usual.
+    // Files the server cannot play: the default sound plays instead, the program goes on
+    // (no crash a moment after the start), and the next good file plays as usual.
     void unplayableFilesGiveTheDefaultSound_data()
     {
         QTest::addColumn<quint16>("channels");
@@ -53,10 +62,15 @@ private slots:
         QFETCH(quint16, bits);
         const QString bad = m_dir.filePath("bad.wav");
         QVERIFY(writeWaveFile(bad, {1, channels, rate, bits}, 4000));
+        SinkRecording sink(*m_server);
+        QVERIFY(sink.started);
         plat::SoundPlayer& player = plat::soundPlayer();
         player.play(bad);
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 5000);
         QTest::qWait(300);
+        // The chime was heard: a tenth of a second of it at least.
+        const int loud = SinkRecording::loud(sink.take(), 10);
+        QVERIFY2(loud > 800, qPrintable(QStringLiteral("%1 loud samples").arg(loud)));
         const QString good = m_dir.filePath("good.wav");
         QVERIFY(writeWaveFile(good, {}, 8000));
         player.play(good);
