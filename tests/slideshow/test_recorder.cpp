@@ -43,7 +43,7 @@ class TestRecorder : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    // A recording of the null source is silence of about the recorded length, in a valid
+    // A recording of the null source is silence of the recorded length, in a valid
     // 8000 Hz, 8-bit, mono PCM file.
     void recordsSilenceOfItsLength()
     {
@@ -54,7 +54,10 @@ private slots:
         recorder.start();
         QVERIFY(recorder.isRecording());
         QVERIFY(clock.elapsed() < 2000);
+        QElapsedTimer recording;
+        recording.start();
         QTest::qWait(1500);
+        const qint64 recordedMs = recording.elapsed();
         recorder.stop();
         QVERIFY(!recorder.isRecording());
         const QString path = m_dir.filePath("a.wav");
@@ -68,8 +71,12 @@ private slots:
         QCOMPARE(wave.format.channels, 1);
         QCOMPARE(wave.format.bitsPerSample, 8);
         QCOMPARE(file.size(), 44 + wave.samples.size() + (wave.samples.size() & 1));
-        QVERIFY2(wave.samples.size() >= 8000 && wave.samples.size() <= 8 * clock.elapsed(),
-                 qPrintable(QString::number(wave.samples.size())));
+        // Every sample of the time recorded is kept, less what the server still holds at the
+        // stop: it hands the input over in fragments of 50 ms (400 samples; 17 recordings
+        // on the private server came at most 407 samples short). Two fragments are allowed.
+        const qint64 expected = 8 * recordedMs;
+        QVERIFY2(wave.samples.size() >= expected - 800 && wave.samples.size() <= expected + 160,
+                 qPrintable(QStringLiteral("%1 samples in %2 ms").arg(wave.samples.size()).arg(recordedMs)));
         QCOMPARE(wave.samples.count(char(128)), wave.samples.size());
     }
 
