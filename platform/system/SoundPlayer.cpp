@@ -45,6 +45,9 @@ class QtSoundPlayer : public SoundPlayer {
 public:
     ~QtSoundPlayer() override { stop(); }
 
+    // The first look at the outputs connects to the sound server and lists its devices.
+    void prepare() override { QMediaDevices::defaultAudioOutput(); }
+
     // A file that is missing or cannot be played gives the default sound; no name, nothing.
     void play(const QString& wavPath) override
     {
@@ -103,6 +106,7 @@ std::unique_ptr<SoundPlayer>& current()
 } // namespace
 
 void SoundPlayer::play(const QString&) {}
+void SoundPlayer::prepare() {}
 void SoundPlayer::stop() {}
 bool SoundPlayer::isPlaying() const { return false; }
 

@@ -12,6 +12,9 @@ class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     virtual void play(const QString& wavPath);
+    // Makes the output ready ahead of the first play (the connection to the sound server
+    // and its list of devices); a play before it does the same itself.
+    virtual void prepare();
     virtual void stop();
     // True while a sound is playing (for tests and diagnostics).
     virtual bool isPlaying() const;

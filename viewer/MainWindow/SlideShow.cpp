@@ -18,6 +18,8 @@
 #include "platform/system/WaveRecorder.h"
 #include "settings/SettingsDialog.h"
 
+#include <QTimer>
+
 #include <climits>
 #include <exception>
 
@@ -26,6 +28,10 @@ using namespace MainWindowImages;
 namespace {
 
 const QString ShowFinished = QStringLiteral("Slide Show finished");
+
+// Milliseconds from the window's creation to making the sound output ready: after the
+// first paint, before a user can reach a sound command.
+constexpr int SoundPrepareDelayMs = 250;
 
 // True while the error of a bad delay is shown: the ticks that come meanwhile do nothing,
 // so the boxes do not pile up.
@@ -59,6 +65,8 @@ void TfrmMain::bindSlideShowCommands()
     connect(btnRecDel, &QToolButton::clicked, this, plat::guarded([this] { btnRecDelClick(); }));
     // Leaving the program while recording writes no file.
     connect(this, &QObject::destroyed, [] { plat::waveRecorder().close(); });
+    // The sound output is made ready once the window is up, off the first play's path.
+    QTimer::singleShot(SoundPrepareDelayMs, this, [] { plat::soundPlayer().prepare(); });
 }
 
 void TfrmMain::setShowCommands(bool enabled)
