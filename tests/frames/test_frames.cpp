@@ -455,18 +455,20 @@ private slots:
         QVERIFY(!frmAbout->isVisible());
     }
 
-    // The links hand their addresses to the desktop's URL handler; none answering is no error.
+    // The links hand their addresses to the desktop's URL handler; when none answers, or the
+    // one there reports that nothing took the address, the user is told which address.
     void aboutLinksOpenTheirAddresses()
     {
         ViewerRun run;
         frmAbout->show();
         const QByteArray oldPath = qgetenv("PATH");
-        const QString bin = path("bin");
-        QVERIFY(QDir().mkpath(bin));
+        const QString bin = path("bin"), failing = path("failing"), empty = path("empty");
+        for (const QString& folder : {bin, failing, empty})
+            QVERIFY(QDir().mkpath(folder));
         const QString log = path("opened.txt");
-        writeBytes(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log.toUtf8() + "'\n");
-        QVERIFY(QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+        writeUrlHandler(bin, log, 0);
+        writeUrlHandler(failing, path("failed.txt"), 3);
+        qputenv("PATH", bin.toUtf8());
         QTest::mouseClick(frmAbout->Label3, Qt::LeftButton);
         QTRY_COMPARE(readBytes(log), QByteArray("https://lumerama.example.org/\n"));
         QTest::mouseClick(frmAbout->Label4, Qt::LeftButton);
@@ -476,11 +478,23 @@ private slots:
         ViewerRun::click(frmMain->mnuOnline);
         QTRY_COMPARE(readBytes(log).count('\n'), 3);
         QVERIFY(readBytes(log).endsWith("\nhttps://lumerama.example.org/\n"));
-        // No handler at all.
-        qputenv("PATH", path("empty").toUtf8());
-        QTest::mouseClick(frmAbout->Label4, Qt::LeftButton);
-        qputenv("PATH", oldPath);
+        QTest::qWait(200);
         QVERIFY(run.dialogs->errors.isEmpty());
+
+        // A handler that finds no program for the address.
+        qputenv("PATH", failing.toUtf8());
+        QTest::mouseClick(frmAbout->Label3, Qt::LeftButton);
+        QTRY_COMPARE(run.dialogs->errors, QStringList{"No web browser could open https://lumerama.example.org/"});
+        QCOMPARE(readBytes(path("failed.txt")), QByteArray("https://lumerama.example.org/\n"));
+        // No handler at all.
+        run.dialogs->errors.clear();
+        qputenv("PATH", empty.toUtf8());
+        QTest::mouseClick(frmAbout->Label4, Qt::LeftButton);
+        QTRY_COMPARE(run.dialogs->errors, QStringList{"No mail program could open a mail to help@lumerama.example.org"});
+        run.dialogs->errors.clear();
+        ViewerRun::click(frmMain->mnuOnline);
+        QTRY_COMPARE(run.dialogs->errors, QStringList{"No web browser could open https://lumerama.example.org/"});
+        qputenv("PATH", oldPath);
         QVERIFY(frmAbout->isVisible());
         frmAbout->close();
     }

@@ -447,33 +447,51 @@ private slots:
         QCOMPARE(ZoomStepY, 0);
     }
 
-    // A program that does not start goes unnoticed: the box is shown and the picture is
-    // read again (here changed behind the viewer's back); a file gone is an error and
-    // leaves the selected picture in the main view.
-    void programThatCannotStartGoesUnnoticed_data()
+    // A program that cannot be started is reported with its path; nothing waits for it
+    // and the picture is not read again (here changed behind the viewer's back).
+    void programThatCannotStartIsReported_data()
     {
-        QTest::addColumn<bool>("fileGone");
-        QTest::newRow("file changed") << false;
-        QTest::newRow("file gone") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no such file") << "missing";
+        QTest::newRow("not executable") << "plain";
+        QTest::newRow("a folder") << "folder";
     }
-    void programThatCannotStartGoesUnnoticed()
+    void programThatCannotStartIsReported()
     {
-        QFETCH(bool, fileGone);
+        QFETCH(QString, kind);
         ViewerRun run;
         const QString file = jpegFile("entry.jpg", patterned(20, 10));
         const QByteArray before = bytesOf(file);
         open(run, {file});
-        frmSettings->ExterText->setText(path("no such program"));
-        const QString changed = jpegFile("changed.jpg", patterned(5, 5));
-        if (fileGone)
-            QVERIFY(QFile::remove(file));
-        else
-            writeBytes(file, bytesOf(changed));
+        const QString program = path("program " + kind);
+        if (kind == "plain")
+            writeBytes(program, "#!/bin/sh\nexit 0\n");
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(program));
+        frmSettings->ExterText->setText(program);
+        writeBytes(file, bytesOf(jpegFile("changed.jpg", patterned(5, 5))));
+        ViewerRun::click(frmMain->mnuExt);
+        QCOMPARE(run.dialogs->errors, QStringList{"The external program could not be started: " + program});
+        QVERIFY(run.dialogs->messages.isEmpty());
+        QCOMPARE(jpegOf(frmMain->Image1)->data(), before);
+        QCOMPARE(jpegOf(slot(1))->data(), before);
+    }
+
+    // A program that removed the picture: its reload fails and the main view keeps the
+    // selected picture.
+    void pictureGoneAfterTheProgram()
+    {
+        ViewerRun run;
+        const QString file = jpegFile("entry.jpg", patterned(20, 10));
+        const QByteArray before = bytesOf(file);
+        open(run, {file});
+        frmSettings->ExterText->setText(QStringLiteral("/bin/true"));
+        QVERIFY(QFile::remove(file));
         ViewerRun::click(frmMain->mnuExt);
         QCOMPARE(run.dialogs->messages, QStringList{QStringLiteral("Press OK after closing external program")});
-        QCOMPARE(run.dialogs->errors.size(), fileGone ? 1 : 0);
-        QCOMPARE(jpegOf(frmMain->Image1)->data(), fileGone ? before : bytesOf(changed));
-        QCOMPARE(jpegOf(slot(1))->data(), fileGone ? before : bytesOf(changed));
+        QCOMPARE(run.dialogs->errors.size(), 1);
+        QCOMPARE(jpegOf(frmMain->Image1)->data(), before);
+        QCOMPARE(jpegOf(slot(1))->data(), before);
     }
 
     // A setting of one character or none only shows the selected picture and comment.

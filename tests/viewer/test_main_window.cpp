@@ -16,7 +16,6 @@
 #include "viewer/AboutBox.h"
 #include "viewer/CommentWindow.h"
 
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMimeData>
 
@@ -30,15 +29,6 @@ QByteArray lines(const QStringList& paths, const QStringList& comments)
         out += plat::encodeName(paths[i]) + '^' + plat::encodeText(comments.value(i)) + "^\r\n";
     return out;
 }
-
-// Records the addresses handed to the desktop.
-class UrlSink : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 bool enabled(plat::TMenuItem* i) { return i->Enabled(); }
 
@@ -1040,27 +1030,35 @@ private slots:
         QCOMPARE(panel(0), QStringLiteral("Open Collection..."));
     }
 
-    void helpAndOnlinePage()
+    // F1 and the About button show the help file beside the program through the desktop's
+    // handler; a missing file, or no program that shows it, is reported with the page.
+    void helpPage()
     {
         ViewerRun run;
-        UrlSink sink;
-        QDesktopServices::setUrlHandler("file", &sink, "open");
-        QDesktopServices::setUrlHandler("https", &sink, "open");
-        // The file shipped beside the program
         QCOMPARE(plat::Application::instance().HelpFile, plat::programDir() + "/help/index.html");
         const QString help = QStringLiteral(FIXTURES_DIR "/../../resources/beside/help/index.html");
         plat::Application::instance().HelpFile = help;
         QVERIFY2(plat::fileExists(help), qPrintable(help));
+        const QByteArray oldPath = qgetenv("PATH");
+        const QString bin = path("helpbin"), failing = path("helpfailing");
+        for (const QString& folder : {bin, failing})
+            QVERIFY(QDir().mkpath(folder));
+        const QString log = path("help-opened.txt");
+        writeUrlHandler(bin, log, 0);
+        writeUrlHandler(failing, path("help-failed.txt"), 3);
+        qputenv("PATH", bin.toUtf8());
         QTest::keyClick(frmMain, Qt::Key_F1);
         QTest::mouseClick(frmMain->btnAbout, Qt::LeftButton);
-        ViewerRun::click(frmMain->mnuOnline);
-        QDesktopServices::unsetUrlHandler("file");
-        QDesktopServices::unsetUrlHandler("https");
-        QCOMPARE(sink.urls.size(), 3);
-        QCOMPARE(sink.urls[0], QUrl::fromLocalFile(help));
-        QCOMPARE(sink.urls[1], QUrl::fromLocalFile(help));
-        QCOMPARE(sink.urls[2], QUrl("https://lumerama.example.org/"));
+        const QByteArray url = QUrl::fromLocalFile(help).toEncoded() + "\n";
+        QTRY_COMPARE(readBytes(log), url + url);
+        QTest::qWait(200);
         QVERIFY(run.dialogs->errors.isEmpty());
+        qputenv("PATH", failing.toUtf8());
+        QTest::keyClick(frmMain, Qt::Key_F1);
+        QTRY_COMPARE(run.dialogs->errors, QStringList{"No program could show the help page " + help});
+        QCOMPARE(readBytes(path("help-failed.txt")), url);
+        qputenv("PATH", oldPath);
+        run.dialogs->errors.clear();
         plat::Application::instance().HelpFile = path("nohelp.html");
         QTest::keyClick(frmMain, Qt::Key_F1);
         QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));

@@ -20,7 +20,6 @@
 #include "platform/graphics/Font.h"
 #include "platform/system/Application.h"
 #include "platform/system/HelpViewer.h"
-#include "platform/system/Shell.h"
 #include "settings/SettingsDialog.h"
 #include "viewer/AboutBox.h"
 #include "viewer/CommentWindow.h"
@@ -642,7 +641,7 @@ void TfrmMain::Exit1Click() { Close(); }
 
 void TfrmMain::mnuHelp1Click() { plat::showHelpContents(plat::Application::instance().HelpFile); }
 
-void TfrmMain::mnuOnlineClick() { plat::shellOpen(MakerWebPage); }
+void TfrmMain::mnuOnlineClick() { OpenMakerWebPage(); }
 
 void TfrmMain::setCommentWindowText(const QString& text)
 {

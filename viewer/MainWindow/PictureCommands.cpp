@@ -13,6 +13,7 @@
 #include "platform/graphics/PictureRewrite.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Dialogs.h"
+#include "platform/system/Error.h"
 #include "platform/system/Files.h"
 #include "platform/system/Shell.h"
 #include "settings/SettingsDialog.h"
@@ -165,8 +166,9 @@ void TfrmMain::mnuExtClick()
     if (program.size() <= 1)
         return;
     // The path is one argument of its own; no shell reads it. A program that does not
-    // start is not reported: the user is asked to press OK all the same.
-    plat::shellExecute(program, {EntryPath(TopIndex + CurrentSlot)});
+    // start is reported, and then there is nothing to wait for.
+    if (!plat::shellExecute(program, {EntryPath(TopIndex + CurrentSlot)}))
+        throw plat::Error(QStringLiteral("The external program could not be started: %1").arg(program));
     plat::dialogs().showMessage(this, MsgPressOK);
     // The entry selected now: a slide show may have moved on while the box was open.
     plat::TImage* selected = selectedPictureSlot(*this);
