@@ -175,12 +175,42 @@ Text fileText(const QString& fileName)
     return decodeFile(readFile(fileName));
 }
 
+// The text reads take: that of the one reading, or the file's now. An unreadable file reads
+// as a missing one.
+Text readText(bool readOnce, const QByteArray& contents, const QString& fileName)
+{
+    if (readOnce)
+        return decodeFile(contents);
+    try {
+        return fileText(fileName);
+    } catch (const Error&) {
+        return Text();
+    }
+}
+
 // The line break the file uses (that of its first line); LF for a file without one.
 QByteArray lineEnding(QByteArrayView text)
 {
     const Line first = lineAt(text, 0);
     return first.end > first.textEnd ? text.sliced(first.textEnd, first.end - first.textEnd).toByteArray()
                                      : QByteArrayLiteral("\n");
+}
+
+// The value of a key's line: the text after its first "=", blanks at both ends and one
+// pair of enclosing quotes removed, at most MaxStringLength characters.
+QString valueOf(QByteArrayView line)
+{
+    QByteArrayView value = trimBlanks(line.sliced(line.indexOf('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    QString result = decodeText(value.toByteArray());
+    if (result.size() > TIniFile::MaxStringLength) {
+        qsizetype cut = TIniFile::MaxStringLength;
+        if (result[cut - 1].isHighSurrogate())
+            --cut;
+        result.truncate(cut);
+    }
+    return result;
 }
 
 } // namespace
@@ -237,29 +267,59 @@ int32_t StrToInt(const QString& text)
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
+TIniFile TIniFile::ReadOnce(QString fileName)
+{
+    TIniFile ini(std::move(fileName));
+    ini.m_readOnce = true;
+    try {
+        if (fileExists(ini.m_fileName))
+            ini.m_contents = readFile(ini.m_fileName);
+    } catch (const Error&) {
+        // an unreadable file reads as a missing one
+    }
+    return ini;
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& def) const
 {
-    Text text;
-    try {
-        text = fileText(m_fileName);
-    } catch (const Error&) {
-        return def; // an unreadable file reads as a missing one
-    }
+    const Text text = readText(m_readOnce, m_contents, m_fileName);
     const Location at = locate(text.bytes, section, ident);
     if (!at.key)
         return def;
-    const QByteArrayView line = QByteArrayView(text.bytes).sliced(at.keyLine.start, at.keyLine.textEnd - at.keyLine.start);
-    QByteArrayView value = trimBlanks(line.sliced(line.indexOf('=') + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.sliced(1, value.size() - 2);
-    QString result = decodeText(value.toByteArray());
-    if (result.size() > MaxStringLength) {
-        qsizetype cut = MaxStringLength;
-        if (result[cut - 1].isHighSurrogate())
-            --cut;
-        result.truncate(cut);
+    return valueOf(QByteArrayView(text.bytes).sliced(at.keyLine.start, at.keyLine.textEnd - at.keyLine.start));
+}
+
+QHash<QString, QString> TIniFile::ReadValues(const QString& section, const QStringList& idents) const
+{
+    QHash<QString, QStringList> wanted; // the names as compared, and as asked
+    for (const QString& ident : idents)
+        wanted[ident.toCaseFolded()] << ident;
+    QHash<QString, QString> values;
+    const Text text = readText(m_readOnce, m_contents, m_fileName);
+    const QByteArrayView all(text.bytes);
+    bool inSection = false;
+    for (qsizetype pos = 0; pos < all.size();) {
+        const Line line = lineAt(all, pos);
+        pos = line.end;
+        const QByteArrayView content = all.sliced(line.start, line.textEnd - line.start);
+        if (const auto name = sectionName(content)) {
+            if (inSection)
+                break; // only the first such section counts
+            inSection = sameName(*name, section);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto name = keyName(content)) {
+            const auto asked = wanted.constFind(decodeText(name->toByteArray()).toCaseFolded());
+            if (asked == wanted.cend() || values.contains(asked->first()))
+                continue;
+            const QString value = valueOf(content);
+            for (const QString& ident : *asked)
+                values.insert(ident, value);
+        }
     }
-    return result;
+    return values;
 }
 
 int32_t TIniFile::ReadInteger(const QString& section, const QString& ident, int32_t def) const

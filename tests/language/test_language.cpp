@@ -25,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 class TestLanguage : public QObject {
     Q_OBJECT
 
@@ -152,6 +155,30 @@ private slots:
         SettingsRun run(settingsFor(languageFile("1=&Fichier\r\n5=Quitter l'\xe9\x63ran \x80\r\n")));
         QCOMPARE(frmMain->mnuMain->Caption(), QStringLiteral("&Fichier"));
         QCOMPARE(frmMain->Exit1->Caption(), QStringLiteral("Quitter l'\u00e9" "cran \u20ac"));
+    }
+
+    // Each translation step (the main one and the frame dialog's) opens the language file
+    // once, however many keys it reads: the opens are counted by the system (inotify; the
+    // closes between them keep it from merging them into one).
+    void eachStepReadsTheFileOnce()
+    {
+        const QString file = languageFile("1=Datei\r\n80=Bild laden...\r\n");
+        const QString ini = settingsFor(file);
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, plat::encodeName(file).constData(), IN_OPEN | IN_CLOSE) >= 0);
+        int opens = 0;
+        {
+            SettingsRun run(ini);
+            QCOMPARE(frmMain->mnuMain->Caption(), QStringLiteral("Datei"));
+            QCOMPARE(frmLayer->btnExtern->text(), QStringLiteral("Bild laden..."));
+            alignas(inotify_event) char buffer[4096];
+            for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+                for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                    opens += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ? 1 : 0;
+        }
+        ::close(watch);
+        QCOMPARE(opens, 2);
     }
 
     void nameWithoutAFolderIsTakenBesideTheProgram()
