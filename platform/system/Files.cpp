@@ -235,8 +235,28 @@ Outcome replaceAtomically(int dirFd, const Landing& at, const QByteArray& data)
     return Outcome::Written;
 }
 
-// Writes over the file's own bytes; when that fails the old bytes go back.
-bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data)
+// Brings the file from what it holds (from) to the text to (the file being as long as the
+// longer of the two): each run of bytes that differ is written by itself, in order.
+bool writeDifferences(int fd, const QByteArray& from, const QByteArray& to)
+{
+    for (qsizetype i = 0; i < to.size();) {
+        if (i < from.size() && to[i] == from[i]) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < to.size() && (end >= from.size() || to[end] != from[end]))
+            ++end;
+        if (!writeAll(fd, to.constData() + i, end - i, i))
+            return false;
+        i = end;
+    }
+    return true;
+}
+
+// Writes over the file's own bytes, passing through the steps in order, then cuts the file
+// to data's length; when that fails the old bytes go back.
+bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data, const QList<QByteArray>& steps)
 {
     const int fd = ::openat(dirFd, at.name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -257,8 +277,16 @@ bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data)
         }
     }
     if (ok) {
-        ok = writeAll(fd, data.constData(), data.size(), 0) && ::ftruncate(fd, data.size()) == 0
-            && ::fsync(fd) == 0;
+        // What the file holds after each step: the step's bytes, then whatever lay beyond them.
+        QByteArray now = old;
+        const auto pass = [&](const QByteArray& step) {
+            ok = ok && writeDifferences(fd, now, step);
+            now = step + now.mid(step.size());
+        };
+        for (const QByteArray& step : steps)
+            pass(step);
+        pass(data);
+        ok = ok && ::ftruncate(fd, data.size()) == 0 && ::fsync(fd) == 0;
         if (!ok) {
             (void)!writeAll(fd, old.constData(), old.size(), 0);
             (void)!::ftruncate(fd, old.size());
@@ -269,7 +297,8 @@ bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data)
     return ok;
 }
 
-void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed)
+void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed,
+               const std::function<QList<QByteArray>()>& steps = {})
 {
     const auto fail = [&] { throw Error(formatMessage(msg::UnableToWrite, path)); };
     const QByteArray native = nativePath(path);
@@ -294,7 +323,7 @@ void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed)
     }
     Outcome outcome = replaceAtomically(dirFd, at, data);
     if (outcome == Outcome::NeedsInPlace && inPlaceAllowed && at.exists)
-        outcome = writeInPlace(dirFd, at, data) ? Outcome::Written : Outcome::Refused;
+        outcome = writeInPlace(dirFd, at, data, steps ? steps() : QList<QByteArray>()) ? Outcome::Written : Outcome::Refused;
     ::close(dirFd);
     if (outcome != Outcome::Written)
         fail();
@@ -418,7 +447,11 @@ QByteArray readFile(const QString& path)
 
 void writeFileReplacing(const QString& path, const QByteArray& data) { writeFile(path, data, false); }
 
-void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data) { writeFile(path, data, true); }
+void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data,
+                                 const std::function<QList<QByteArray>()>& steps)
+{
+    writeFile(path, data, true, steps);
+}
 
 bool deleteFile(const QString& path)
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <functional>
 
 namespace plat {
 
@@ -26,7 +28,12 @@ QByteArray readFile(const QString& path);
 void writeFileReplacing(const QString& path, const QByteArray& data);
 // The same, except that a file which cannot be replaced (its folder takes no new file, its
 // owner could not be kept) is written over in place, the old bytes going back on failure.
-void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data);
+// In place the file passes through the steps in order (each the whole file's text at that
+// point; asked for only then), then takes data and is cut to data's length; only the bytes that differ from the
+// file's text before are written, each run of them by itself. Steps chosen so that every
+// text between two of them reads right keep a reader right whenever the writer is killed.
+void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data,
+                                 const std::function<QList<QByteArray>()>& steps = {});
 bool deleteFile(const QString& path);
 
 // Extension from the last "." of the file name (not of a folder), with its dot; "" if none.

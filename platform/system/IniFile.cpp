@@ -188,6 +188,59 @@ Text readText(bool readOnce, const QByteArray& contents, const QString& fileName
     }
 }
 
+// The text with the first non-blank byte of some of its lines made ';', which turns a
+// line into a comment without moving any byte: every line, or the section headers only.
+enum class Lines { All, Headers };
+QByteArray deadened(QByteArray text, Lines which)
+{
+    for (qsizetype pos = 0; pos < text.size();) {
+        const Line line = lineAt(text, pos);
+        pos = line.end;
+        qsizetype first = line.start;
+        while (first < line.textEnd && isBlank(text[first]))
+            ++first;
+        if (first < line.textEnd && (which == Lines::All || text[first] == '['))
+            text[first] = ';';
+    }
+    return text;
+}
+
+// The texts a file written over in place passes through on its way from oldText to
+// newText, each differing from the one before in the runs of bytes that are written.
+// Whenever a writer is killed, the file reads with the old keys or the new ones and no
+// line is damaged: first a copy of the new text is added after the end as comments and
+// made live line by line (its sections repeat those in front, which come first, or are
+// new); the headers in front become comments, so that the copy is read; the front takes
+// the new text with its headers as comments, and these come alive; the caller then cuts
+// the file to the new length.
+QList<QByteArray> inPlaceSteps(const QByteArray& oldText, const QByteArray& newText, const QByteArray& eol)
+{
+    // Blank lines after the old end, so that the copy starts at or beyond the new end.
+    QByteArray gap = eol;
+    while (oldText.size() + gap.size() < newText.size())
+        gap += eol;
+    const qsizetype front = oldText.size() + gap.size();
+    // The copy's lines before its first header would join the last section in front: they
+    // stay comments.
+    QByteArray copy = newText;
+    const QByteArray asComments = deadened(newText, Lines::All);
+    for (qsizetype pos = 0; pos < copy.size();) {
+        const Line line = lineAt(copy, pos);
+        if (sectionName(QByteArrayView(copy).sliced(line.start, line.textEnd - line.start)))
+            break;
+        copy.replace(line.start, line.end - line.start, asComments.mid(line.start, line.end - line.start));
+        pos = line.end;
+    }
+    const QByteArray filler(front - newText.size(), '\n');
+    return {
+        oldText + gap + asComments,
+        oldText + gap + copy,
+        deadened(oldText, Lines::Headers) + gap + copy,
+        deadened(newText, Lines::Headers) + filler + copy,
+        newText + filler + copy,
+    };
+}
+
 // The line break the file uses (that of its first line); LF for a file without one.
 QByteArray lineEnding(QByteArrayView text)
 {
@@ -377,7 +430,14 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     out.append(QByteArrayView(data).first(from));
     out.append(piece);
     out.append(QByteArrayView(data).sliced(to));
-    writeFileReplacingOrInPlace(m_fileName, encodeFile(text.encoding, out));
+    writeFileReplacingOrInPlace(m_fileName, encodeFile(text.encoding, out), [&] {
+        // A UTF-16 file would need these steps in its own characters: it is written in one go.
+        QList<QByteArray> steps;
+        if (!data.isEmpty() && text.encoding != Encoding::Utf16LE && text.encoding != Encoding::Utf16BE)
+            for (const QByteArray& step : inPlaceSteps(data, out, eol))
+                steps << encodeFile(text.encoding, step);
+        return steps;
+    });
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int32_t value)
