@@ -19,8 +19,6 @@
 #include "viewer/CollectionEditor.h"
 #include "viewer/MainWindow.h"
 
-#include <QStringDecoder>
-
 #include <initializer_list>
 
 namespace {
@@ -34,11 +32,7 @@ constexpr int LastKey = 111;
 // the INI reader decodes itself); a missing or unreadable file has none.
 bool readsAsUtf8(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff"))
-        return true;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8.decode(bytes);
-    return !utf8.hasError();
+    return bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || bytes.isValidUtf8();
 }
 
 QString resolved(const QString& fileName)

@@ -347,6 +347,13 @@ QHash<QString, QString> TIniFile::ReadValues(const QString& section, const QStri
     QHash<QString, QStringList> wanted; // the names as compared, and as asked
     for (const QString& ident : idents)
         wanted[ident.toCaseFolded()] << ident;
+    // The name of a key line as compared: ASCII names, the usual ones, without decoding.
+    const auto folded = [](QByteArrayView name) {
+        for (const char c : name)
+            if (uchar(c) >= 0x80)
+                return decodeText(name.toByteArray()).toCaseFolded();
+        return QString::fromLatin1(name.toByteArray().toLower());
+    };
     QHash<QString, QString> values;
     const Text text = readText(m_readOnce, m_contents, m_fileName);
     const QByteArrayView all(text.bytes);
@@ -364,7 +371,7 @@ QHash<QString, QString> TIniFile::ReadValues(const QString& section, const QStri
         if (!inSection)
             continue;
         if (const auto name = keyName(content)) {
-            const auto asked = wanted.constFind(decodeText(name->toByteArray()).toCaseFolded());
+            const auto asked = wanted.constFind(folded(*name));
             if (asked == wanted.cend() || values.contains(asked->first()))
                 continue;
             const QString value = valueOf(content);
