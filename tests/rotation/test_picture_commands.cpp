@@ -82,6 +82,14 @@ void applyEffectAsOk()
     frmMain->mnuUndo1->setEnabled(true);
 }
 
+// The two kinds of picture a rotation turns.
+void addTurnedKinds()
+{
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("bmp") << ".bmp";
+    QTest::newRow("jpeg") << ".jpg";
+}
+
 // Answers the message box like a user who presses OK once the external program has
 // written its record (and closed).
 class WaitingDialogs : public plat::ScriptedDialogs {
@@ -269,12 +277,7 @@ private slots:
     // A rewrite the file refuses (a second name for it) is reported once; the main view
     // and the slot show the picture on disk again, so the next Effects OK with nothing
     // changed writes that picture back unturned.
-    void refusedRewriteShowsThePictureOnDisk_data()
-    {
-        QTest::addColumn<QString>("ext");
-        QTest::newRow("bmp") << ".bmp";
-        QTest::newRow("jpeg") << ".jpg";
-    }
+    void refusedRewriteShowsThePictureOnDisk_data() { addTurnedKinds(); }
     void refusedRewriteShowsThePictureOnDisk()
     {
         QFETCH(QString, ext);
@@ -304,12 +307,7 @@ private slots:
     }
 
     // The frame laid over the main view covers a turned picture, BMP and JPEG alike.
-    void frameFollowsTheTurnedPicture_data()
-    {
-        QTest::addColumn<QString>("ext");
-        QTest::newRow("bmp") << ".bmp";
-        QTest::newRow("jpeg") << ".jpg";
-    }
+    void frameFollowsTheTurnedPicture_data() { addTurnedKinds(); }
     void frameFollowsTheTurnedPicture()
     {
         QFETCH(QString, ext);
