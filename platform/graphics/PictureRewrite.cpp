@@ -6,26 +6,41 @@
 
 namespace plat {
 
-bool rewritesPictures(const QString& path)
-{
-    const QString ext = lowerExt(path);
-    return ext == QLatin1String(".bmp") || ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg");
-}
+namespace {
 
-QByteArray encodePicture24(const Bitmap& bitmap, const QString& path)
+enum class Kind { None, Bmp, Jpeg };
+
+Kind kindOf(const QString& path)
 {
     const QString ext = lowerExt(path);
     if (ext == QLatin1String(".bmp"))
-        return encodeBmp(bitmap.pixelFormat() == PixelFormat::pf24bit ? bitmap : bitmap.toBitmap24());
+        return Kind::Bmp;
     if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
+        return Kind::Jpeg;
+    return Kind::None;
+}
+
+QByteArray encodeAs(Kind kind, const Bitmap& bitmap)
+{
+    if (kind == Kind::Bmp)
+        return encodeBmp(bitmap.pixelFormat() == PixelFormat::pf24bit ? bitmap : bitmap.toBitmap24());
+    if (kind == Kind::Jpeg)
         return JpegImage::encode(bitmap);
     return QByteArray();
 }
 
-void writePicture24(const Bitmap& bitmap, const QString& path)
+} // namespace
+
+QByteArray encodePicture24(const Bitmap& bitmap, const QString& path) { return encodeAs(kindOf(path), bitmap); }
+
+QByteArray writePicture24(const Bitmap& bitmap, const QString& path)
 {
-    if (rewritesPictures(path))
-        writeFileReplacing(path, encodePicture24(bitmap, path));
+    const Kind kind = kindOf(path);
+    if (kind == Kind::None)
+        return QByteArray();
+    const QByteArray data = encodeAs(kind, bitmap);
+    writeFileReplacing(path, data);
+    return data;
 }
 
 } // namespace plat

@@ -106,9 +106,8 @@ bool TfrmMain::RotateSelected(double Angle)
             const auto* jpeg = dynamic_cast<const plat::JpegImage*>(shown);
             const plat::Bitmap turned = jpeg ? RotatedBitmap(jpeg->bitmap(), Angle)
                                              : RotatedBitmap(shown->toBitmap24(), Angle);
-            data = plat::encodePicture24(turned, path);
+            data = plat::writePicture24(turned, path);
         }
-        plat::writeFileReplacing(path, data);
         Image1->picture().setGraphic(std::make_unique<plat::JpegImage>(data));
         slot->picture() = Image1->picture();
         imgLayer->setSize(Image1->width(), Image1->height());
