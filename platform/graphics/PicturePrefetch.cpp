@@ -24,11 +24,6 @@ bool loadedAhead(const QString& path)
     return ext == QLatin1String(".bmp") || ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg");
 }
 
-// Pictures with more decoded pixels than this are loaded ahead one at a time: the next
-// one only once the caller holds the one before it, so that the read-ahead never holds
-// more than one such picture.
-constexpr int64_t LargePictureBytes = int64_t(256) << 20;
-
 // The file as loading it gives it; a JPEG decoded as the picture control would decode it.
 // A JPEG whose pixels cannot be decoded is passed on as it is: the error then comes where
 // the picture is used, as without the prefetch. Before the pixels are decoded (a BMP
@@ -76,6 +71,12 @@ std::vector<bool> repeatsAnEarlierFile(const QStringList& paths)
 
 } // namespace
 
+int64_t& largePictureBytes()
+{
+    static int64_t bytes = int64_t(256) << 20;
+    return bytes;
+}
+
 struct PicturePrefetch::State {
     struct Slot {
         bool started = false;
@@ -120,7 +121,7 @@ struct PicturePrefetch::State {
             std::exception_ptr error;
             try {
                 graphic = load(path, [&](int64_t bytes) {
-                    if (bytes <= LargePictureBytes)
+                    if (bytes <= largePictureBytes())
                         return;
                     std::unique_lock wait(mutex);
                     changed.wait(wait, [&] { return stopping || index <= handed; });
@@ -164,6 +165,7 @@ PicturePrefetch::~PicturePrefetch()
 std::unique_ptr<Graphic> PicturePrefetch::take(int index)
 {
     std::unique_ptr<Graphic> graphic;
+    std::exception_ptr error;
     {
         std::unique_lock lock(m->mutex);
         State::Slot& slot = m->files[size_t(index)];
@@ -175,20 +177,25 @@ std::unique_ptr<Graphic> PicturePrefetch::take(int index)
             if (m->next == index)
                 ++m->next;
             lock.unlock();
-            graphic = load(m->paths[index]);
+            try {
+                graphic = load(m->paths[index]);
+            } catch (...) {
+                error = std::current_exception();
+            }
         } else {
             m->changed.wait(lock, [&] { return slot.done; });
-            if (slot.error)
-                std::rethrow_exception(slot.error);
+            error = slot.error;
             graphic = std::move(slot.graphic);
         }
     }
-    // The file is the caller's now: a large next one may be decoded.
+    // The file is the caller's now (or its error is): a large next one may be decoded.
     {
         std::lock_guard lock(m->mutex);
         m->handed = index + 1;
     }
     m->changed.notify_all();
+    if (error)
+        std::rethrow_exception(error);
     return graphic;
 }
 
