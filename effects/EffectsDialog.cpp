@@ -19,6 +19,7 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/TrackBar.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/JpegImage.h"
 #include "platform/graphics/PicturePrefetch.h"
 #include "platform/graphics/PictureRewrite.h"
 #include "platform/system/Application.h"
@@ -369,6 +370,9 @@ void TfrmEffects::ApplyToCurrent()
     CurrentExt = plat::lowerExt(path);
     // The undo record is complete before the file is written.
     frmMain->bitUndo->picture() = frmMain->Image1->picture();
+    // Undo needs a JPEG's compressed data only, not its decoded pixels.
+    if (auto* kept = dynamic_cast<plat::JpegImage*>(frmMain->bitUndo->picture().graphic()))
+        kept->dropDecodings();
     UndoSlot = CurrentSlot;
     UndoTop = TopIndex;
     plat::writePicture24(ImgPreview->PictureDisplayed().bitmap(), path);
