@@ -82,33 +82,49 @@ struct Location {
     Line lastKey;            // last key line of the section (the header when none)
 };
 
-// One pass over the text, line by line, without copying it.
-Location locate(QByteArrayView text, const QString& section, const QString& ident)
+// One pass over the first section of the name, line by line, without copying the text:
+// onHeader gets the header's line, onKey each key's line, its text and its name. Only the
+// first section of a name counts; it ends at the next header.
+template <class OnHeader, class OnKey>
+void walkSection(QByteArrayView text, const QString& section, OnHeader onHeader, OnKey onKey)
 {
-    Location at;
+    bool inSection = false;
     for (qsizetype pos = 0; pos < text.size();) {
         const Line line = lineAt(text, pos);
         pos = line.end;
         const QByteArrayView content = text.sliced(line.start, line.textEnd - line.start);
         if (const auto name = sectionName(content)) {
-            if (at.header)
-                break; // end of the section found first
+            if (inSection)
+                return;
             if (sameName(*name, section)) {
-                at.header = true;
-                at.lastKey = line;
+                inSection = true;
+                onHeader(line);
             }
             continue;
         }
-        if (!at.header)
+        if (!inSection)
             continue;
-        if (const auto name = keyName(content)) {
+        if (const auto name = keyName(content))
+            onKey(line, content, *name);
+    }
+}
+
+Location locate(QByteArrayView text, const QString& section, const QString& ident)
+{
+    Location at;
+    walkSection(
+        text, section,
+        [&](const Line& header) {
+            at.header = true;
+            at.lastKey = header;
+        },
+        [&](const Line& line, QByteArrayView, QByteArrayView name) {
             at.lastKey = line;
-            if (!at.key && sameName(*name, ident)) {
+            if (!at.key && sameName(name, ident)) {
                 at.key = true;
                 at.keyLine = line;
             }
-        }
-    }
+        });
     return at;
 }
 
@@ -356,29 +372,16 @@ QHash<QString, QString> TIniFile::ReadValues(const QString& section, const QStri
     };
     QHash<QString, QString> values;
     const Text text = readText(m_readOnce, m_contents, m_fileName);
-    const QByteArrayView all(text.bytes);
-    bool inSection = false;
-    for (qsizetype pos = 0; pos < all.size();) {
-        const Line line = lineAt(all, pos);
-        pos = line.end;
-        const QByteArrayView content = all.sliced(line.start, line.textEnd - line.start);
-        if (const auto name = sectionName(content)) {
-            if (inSection)
-                break; // only the first such section counts
-            inSection = sameName(*name, section);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (const auto name = keyName(content)) {
-            const auto asked = wanted.constFind(folded(*name));
+    walkSection(
+        text.bytes, section, [](const Line&) {},
+        [&](const Line&, QByteArrayView content, QByteArrayView name) {
+            const auto asked = wanted.constFind(folded(name));
             if (asked == wanted.cend() || values.contains(asked->first()))
-                continue;
+                return;
             const QString value = valueOf(content);
             for (const QString& ident : *asked)
                 values.insert(ident, value);
-        }
-    }
+        });
     return values;
 }
 

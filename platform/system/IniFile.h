@@ -28,7 +28,9 @@ int32_t StrToInt(const QString& text);
 // - a write replaces the key's line, adds a new key at the end of its section and a new
 //   section at the end of the file; every other byte of the file stays as it was.
 // A write that fails raises "Unable to write to %s" and leaves the old file whole. A file
-// that cannot be replaced (its folder takes no new file) is written over in place.
+// that cannot be replaced (its folder takes no new file) is written over in place, through
+// texts that all read with the old keys or the new ones, so that a writer killed half-way
+// damages no line (what it leaves after the new text, the reader ignores).
 class TIniFile {
 public:
     static constexpr int MaxStringLength = 2047;
