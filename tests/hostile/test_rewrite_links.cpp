@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -203,20 +204,27 @@ private slots:
     // short (at a page's edge, for a large file).
     void killedInPlaceWriteLeavesNoHole()
     {
-        REQUIRE_OTHER_USER(user);
+        // As root, a folder of root's that the user "nobody" may not write; otherwise the
+        // user's own folder made read-only.
+        const std::optional<OtherUser> user = otherUser();
+        if (!user && ::geteuid() == 0)
+            QSKIP("needs the user \"nobody\" when the tests run as root");
         QTemporaryDir dir;
-        const QString path = settingsOf(user, dir);
+        const QString path = user ? settingsOf(*user, dir) : dir.filePath("lumerama.ini");
         // A large file, so that a write takes many pages; the changing key comes first.
         QByteArray text = "[Settings]\nExt=short\n";
         for (int i = 0; i < 4000; ++i)
             text += "Fill" + QByteArray::number(i) + "=value of line " + QByteArray::number(i) + "\n";
         writeBytes(path, text);
+        if (!user)
+            QCOMPARE(::chmod(native(dir.path()).constData(), 0555), 0);
+        const auto writable = qScopeGuard([&] { ::chmod(native(dir.path()).constData(), 0755); });
         const QStringList values = {"short", QString(300, 'L'), QString(1000, 'M')};
         QRandomGenerator random(7);
         for (int round = 0; round < 300; ++round) {
             const pid_t pid = ::fork();
             if (pid == 0) {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+                if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
                     ::_exit(100);
                 plat::TIniFile ini(path);
                 for (int i = 0;; ++i)
