@@ -18,6 +18,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace plat {
 
@@ -451,13 +452,34 @@ QByteArray readFile(const QString& path)
         // (under /proc, say), goes on past it.
         data.truncate(got);
         if (got == qsizetype(st.st_size)) {
-            char buffer[65536];
-            while (const qsizetype n = readSome(buffer, qsizetype(sizeof buffer))) {
+            // The rest comes in pieces, joined once it has ended: a file that never ends
+            // then costs the cap, not twice that in copies of a growing array.
+            constexpr qsizetype Piece = qsizetype(1) << 20;
+            std::vector<QByteArray> pieces;
+            qsizetype total = data.size();
+            for (;;) {
+                QByteArray piece(Piece, Qt::Uninitialized);
+                qsizetype filled = 0;
+                while (filled < Piece) {
+                    const qsizetype n = readSome(piece.data() + filled, Piece - filled);
+                    if (n == 0)
+                        break;
+                    filled += n;
+                }
                 // Files that report one size and never end stop here.
-                if (data.size() + n > MaxReadSize)
+                if (total + filled > MaxReadSize)
                     failWith(tooLarge);
-                data.append(buffer, n);
+                total += filled;
+                piece.truncate(filled);
+                const bool ended = filled < Piece;
+                if (filled > 0)
+                    pieces.push_back(std::move(piece));
+                if (ended)
+                    break;
             }
+            data.reserve(total);
+            for (const QByteArray& piece : pieces)
+                data.append(piece);
         }
     } catch (const std::bad_alloc&) {
         failWith(QStringLiteral("Not enough memory to read \"%1\"").arg(path));
