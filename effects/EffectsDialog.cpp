@@ -40,12 +40,10 @@ using plat::place;
 
 using plat::autoSizedLabel;
 
-// A value label: wide enough for "-255".
+// A value label: the position of its bar, 0 at first.
 plat::TLabel* valueLabel(QWidget* parent, const char* name, int left, int top)
 {
-    auto* l = autoSizedLabel(parent, name, left, top, QStringLiteral("-255"));
-    l->setCaption(QStringLiteral("0"));
-    return l;
+    return autoSizedLabel(parent, name, left, top, QStringLiteral("0"));
 }
 
 plat::TTrackBar* trackBar(QWidget* parent, const char* name, int left, int top, int width, int height,
