@@ -58,16 +58,20 @@ std::unique_ptr<Graphic> graphicForExtension(const QString& path)
     throw Error(formatMessage(msg::UnknownExtension, ext.mid(1)));
 }
 
-void Picture::loadFromFile(const QString& path)
+std::unique_ptr<Graphic> loadGraphic(const QString& path)
 {
-    std::unique_ptr<Graphic> graphic = graphicForExtension(path);
     try {
+        std::unique_ptr<Graphic> graphic = graphicForExtension(path);
         graphic->loadFromFile(path);
+        return graphic;
     } catch (const std::bad_alloc&) {
         throw Error(QStringLiteral("Not enough memory to load \"%1\"").arg(path));
+    } catch (const Error& e) {
+        throw Error(namingFile(e.message(), path));
     }
-    setGraphic(std::move(graphic));
 }
+
+void Picture::loadFromFile(const QString& path) { setGraphic(loadGraphic(path)); }
 
 void Picture::saveToFile(const QString& path) const
 {

@@ -28,8 +28,7 @@ bool loadedAhead(const QString& path)
 // the picture is used, as without the prefetch.
 std::unique_ptr<Graphic> load(const QString& path)
 {
-    std::unique_ptr<Graphic> graphic = graphicForExtension(path);
-    graphic->loadFromFile(path);
+    std::unique_ptr<Graphic> graphic = loadGraphic(path);
     if (auto* jpeg = dynamic_cast<JpegImage*>(graphic.get())) {
         try {
             auto decoded = std::make_unique<Bitmap>(JpegImage::decode(jpeg->data()));

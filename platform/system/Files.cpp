@@ -361,7 +361,7 @@ QByteArray readFile(const QString& path)
     const int fd = p.isEmpty() ? -1 : ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (p.isEmpty() || errno == ENOENT || errno == ENOTDIR)
-            throw Error(QString::fromUtf8(msg::FileNotFound));
+            throw Error(namingFile(QString::fromUtf8(msg::FileNotFound), path));
         throw Error(QStringLiteral("Cannot open file \"%1\". %2")
                         .arg(path, QString::fromLocal8Bit(strerror(errno))));
     }

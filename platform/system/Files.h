@@ -15,8 +15,8 @@ inline QByteArray encodeText(const QString& text) { return encodeName(text); }
 
 // No file has a name with a NUL in it: such a path names none.
 bool fileExists(const QString& path);
-// Whole regular file of at most 1 GiB; raises "File not found" when it is missing, another
-// message when it is unreadable, not a regular file or larger.
+// Whole regular file of at most 1 GiB; raises "File not found: <path>" when it is missing,
+// another message naming the file when it is unreadable, not a regular file or larger.
 QByteArray readFile(const QString& path);
 // Writes to a new file in the same folder and renames it over the old one only when
 // complete, keeping the old file's owner, group and permissions exactly. A link is

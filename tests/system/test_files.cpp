@@ -60,7 +60,8 @@ private slots:
             plat::readFile(dir.path() + "/missing.glr");
             QFAIL("no error");
         } catch (const plat::Error& e) {
-            QCOMPARE(e.message(), QStringLiteral("File not found"));
+            // The message names the file.
+            QCOMPARE(e.message(), "File not found: " + dir.path() + "/missing.glr");
         }
         QVERIFY(!plat::fileExists(dir.path())); // a folder is not a file
     }

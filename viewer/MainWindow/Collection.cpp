@@ -12,6 +12,7 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ValueListEditor.h"
 #include "platform/system/Application.h"
+#include "platform/system/Error.h"
 #include "platform/system/Files.h"
 #include "viewer/CollectionEditor.h"
 
@@ -137,6 +138,9 @@ void TfrmMain::mnuOpenClick()
     // before the first line belongs to no path.
     const qsizetype end = text.indexOf('\x1a') >= 0 ? text.indexOf('\x1a') : text.size();
     const QByteArrayView all(text.constData(), end);
+    // A picture of the first entries that cannot be loaded leaves its slot empty; the rest
+    // of the file is still read, and the errors are reported once the collection is in place.
+    plat::ErrorList failures;
     try {
         qsizetype pos = all.startsWith("\xef\xbb\xbf") ? 3 : 0;
         while (pos < all.size()) {
@@ -155,43 +159,40 @@ void TfrmMain::mnuOpenClick()
                 CommentList.append(QString());
             }
             readLine(line, FileList[index], CommentList[index]);
-            showAudioState(1);
             // An entry whose picture is missing is skipped.
             if (!plat::fileExists(EntryPath(index)))
                 continue;
             // The first entries fill the slots.
             if (index <= SlotCount) {
                 plat::TImage* slot = Img[size_t(index)];
-                slot->picture().loadFromFile(EntryPath(index));
                 plat::setHint(slot, EntryComment(index));
                 slot->setEnabled(true);
+                failures.collect([&] { loadSlotPicture(index, index); });
             }
             ImageCount = index;
-            // The entry goes to the editor's list (slot 1 does not change after entry 1, so its copy is taken once)
-            LabelComent->setCaption(plat::hint(Img[1]));
             if (frmNewCollection)
                 frmNewCollection->ValueListEditor1->InsertRow(EntryPath(index), EntryComment(index), true);
-            if (index == 1)
-                Image1->picture() = Img[1]->picture();
-            if (ImageCount >= 2)
-                BtnDown->setEnabled(true);
-            setCaption(MsgTitle + QStringLiteral(" - ") + CollectionFile);
-            showEntryNumber(1);
-            AsIs1Click();
         }
     } catch (...) {
         // The model is another one now: the kept picture no longer belongs to it.
         butUndo->setEnabled(false);
         mnuUndo->setEnabled(false);
         mnuUndo1->setEnabled(false);
+        showAudioState(1);
         if (ImageCount == 0)
             showNoEntry(false);
+        else
+            showFirstEntry();
         throw;
     }
+    // The audio state of entry 1 (of the last line read while no entry was taken in).
+    showAudioState(1);
     if (ImageCount == 0) {
         showNoEntry(true);
+        failures.raise();
         return;
     }
+    showFirstEntry();
     // The collection is in place.
     ShapeCur->show();
     ShapeCur1->show();
@@ -200,6 +201,20 @@ void TfrmMain::mnuOpenClick()
     mnuUndo->setEnabled(false);
     mnuUndo1->setEnabled(false);
     setZoomSteps();
+    failures.raise();
+}
+
+// The window at entry 1 once the collection is read: its comment and picture, the step
+// down, the title, its path and number, and the As Is mode.
+void TfrmMain::showFirstEntry()
+{
+    LabelComent->setCaption(plat::hint(Img[1]));
+    Image1->picture() = Img[1]->picture();
+    if (ImageCount >= 2)
+        BtnDown->setEnabled(true);
+    setCaption(MsgTitle + QStringLiteral(" - ") + CollectionFile);
+    showEntryNumber(1);
+    AsIs1Click();
 }
 
 bool TfrmMain::WMDropFiles(const QStringList& files)
