@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -15,6 +16,9 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
+#include <vector>
 
 namespace plat {
 
@@ -302,7 +306,7 @@ void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed)
 
 } // namespace
 
-QString decodeName(const QByteArray& bytes)
+QString decodeName(QByteArrayView bytes)
 {
     QString out;
     out.reserve(bytes.size());
@@ -310,6 +314,15 @@ QString decodeName(const QByteArray& bytes)
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
+        // A run of ASCII in one piece.
+        qsizetype ascii = i;
+        while (ascii < size && p[ascii] < 0x80)
+            ++ascii;
+        if (ascii > i) {
+            out.append(QLatin1StringView(bytes.constData() + i, ascii - i));
+            i = ascii;
+            continue;
+        }
         char32_t cp = 0;
         const int n = utf8Sequence(p + i, size - i, cp);
         if (n == 0) {
@@ -330,12 +343,17 @@ QString decodeName(const QByteArray& bytes)
 
 QByteArray encodeName(const QString& name)
 {
+    // Without surrogates a name is plain UTF-8.
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); }))
+        return name.toUtf8();
     QByteArray out;
     out.reserve(name.size());
     const qsizetype size = name.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = name.at(i).unicode();
-        if (u >= 0xDC80 && u <= 0xDCFF) {
+        if (u < 0x80) {
+            out.append(char(u));
+        } else if (u >= 0xDC80 && u <= 0xDCFF) {
             out.append(char(u - 0xDC00));
         } else if (QChar::isHighSurrogate(u) && i + 1 < size && name.at(i + 1).isLowSurrogate()) {
             out.append(name.mid(i, 2).toUtf8());
@@ -352,6 +370,28 @@ bool fileExists(const QString& path)
     struct stat st;
     const QByteArray p = nativePath(path);
     return !p.isEmpty() && ::stat(p.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<bool> filesExist(const QStringList& paths)
+{
+    // Each test waits on the system; a long list is split among a few threads, each
+    // testing its own stretch, so the waits overlap.
+    constexpr qsizetype PerThread = 512;
+    constexpr qsizetype MaxThreads = 4;
+    const qsizetype n = paths.size();
+    std::vector<char> found(size_t(n), 0);
+    const qsizetype threads = std::clamp<qsizetype>(n / PerThread, 1, MaxThreads);
+    const auto test = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            found[size_t(i)] = fileExists(paths[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.emplace_back(test, n * t / threads, n * (t + 1) / threads);
+    test(0, n / threads);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return std::vector<bool>(found.begin(), found.end());
 }
 
 QByteArray readFile(const QString& path)

@@ -30,18 +30,15 @@ namespace {
 void readLine(QByteArrayView line, QString& path, QString& comment)
 {
     const qsizetype first = line.indexOf('^');
-    QByteArray pathField, commentField;
     if (first < 0) {
-        pathField = line.toByteArray() + '^';
-        commentField = "^";
-    } else {
-        pathField = line.first(first + 1).toByteArray();
-        const QByteArrayView rest = line.sliced(first + 1);
-        const qsizetype second = rest.indexOf('^');
-        commentField = second < 0 ? rest.toByteArray() + '^' : rest.first(second + 1).toByteArray();
+        path = plat::decodeText(line) + QLatin1Char('^');
+        comment = QStringLiteral("^");
+        return;
     }
-    path = plat::decodeText(pathField);
-    comment = plat::decodeText(commentField);
+    path = plat::decodeText(line.first(first + 1));
+    const QByteArrayView rest = line.sliced(first + 1);
+    const qsizetype second = rest.indexOf('^');
+    comment = second < 0 ? plat::decodeText(rest) + QLatin1Char('^') : plat::decodeText(rest.first(second + 1));
 }
 
 } // namespace
@@ -141,7 +138,15 @@ void TfrmMain::mnuOpenClick()
     // A picture of the first entries that cannot be loaded leaves its slot empty; the rest
     // of the file is still read, and the errors are reported once the collection is in place.
     plat::ErrorList failures;
+    // The entries' rows for the editor's list, appended once the file is read.
+    QStringList rowKeys, rowValues;
+    const auto appendRows = [&] {
+        if (frmNewCollection)
+            frmNewCollection->ValueListEditor1->AppendRows(rowKeys, rowValues);
+    };
     try {
+        // Every line's fields, then whether each line's picture exists.
+        QStringList pathFields, commentFields, pictures;
         qsizetype pos = all.startsWith("\xef\xbb\xbf") ? 3 : 0;
         while (pos < all.size()) {
             const qsizetype lf = all.indexOf('\n', pos);
@@ -149,18 +154,23 @@ void TfrmMain::mnuOpenClick()
             qsizetype contentEnd = lineEnd;
             if (lf >= 0 && contentEnd > pos && all[contentEnd - 1] == '\r')
                 --contentEnd;
-            const QByteArrayView line = all.sliced(pos, contentEnd - pos);
+            readLine(all.sliced(pos, contentEnd - pos), pathFields.emplace_back(), commentFields.emplace_back());
+            pictures << pathFields.back().chopped(1);
             pos = lineEnd + 1;
-
+        }
+        const std::vector<bool> exists = plat::filesExist(pictures);
+        for (qsizetype line = 0; line < pictures.size(); ++line) {
             // The line's fields go to the next free index.
             const int index = ImageCount + 1;
             while (FileList.size() <= index) {
                 FileList.append(QString());
                 CommentList.append(QString());
             }
-            readLine(line, FileList[index], CommentList[index]);
+            FileList[index] = std::move(pathFields[line]);
+            CommentList[index] = std::move(commentFields[line]);
             // An entry whose picture is missing is skipped.
-            if (!plat::fileExists(EntryPath(index)))
+            const QString& picture = pictures[line];
+            if (!exists[size_t(line)])
                 continue;
             // The first entries fill the slots.
             if (index <= SlotCount) {
@@ -170,14 +180,15 @@ void TfrmMain::mnuOpenClick()
                 failures.collect([&] { loadSlotPicture(index, index); });
             }
             ImageCount = index;
-            if (frmNewCollection)
-                frmNewCollection->ValueListEditor1->InsertRow(EntryPath(index), EntryComment(index), true);
+            rowKeys << picture;
+            rowValues << EntryComment(index);
         }
     } catch (...) {
         // The model is another one now: the kept picture no longer belongs to it.
         butUndo->setEnabled(false);
         mnuUndo->setEnabled(false);
         mnuUndo1->setEnabled(false);
+        appendRows();
         showAudioState(1);
         if (ImageCount == 0)
             showNoEntry(false);
@@ -185,6 +196,7 @@ void TfrmMain::mnuOpenClick()
             showFirstEntry();
         throw;
     }
+    appendRows();
     // The audio state of entry 1 (of the last line read while no entry was taken in).
     showAudioState(1);
     if (ImageCount == 0) {
