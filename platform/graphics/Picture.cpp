@@ -71,7 +71,15 @@ std::unique_ptr<Graphic> loadGraphic(const QString& path)
     }
 }
 
-void Picture::loadFromFile(const QString& path) { setGraphic(loadGraphic(path)); }
+void Picture::loadFromFile(const QString& path)
+{
+    std::unique_ptr<Graphic> graphic = loadGraphic(path);
+    // The same JPEG data again keeps what this picture has decoded of them already.
+    auto* jpeg = dynamic_cast<JpegImage*>(graphic.get());
+    if (const auto* kept = dynamic_cast<const JpegImage*>(m_graphic.get()); jpeg && kept)
+        jpeg->shareDecodings(*kept);
+    setGraphic(std::move(graphic));
+}
 
 void Picture::saveToFile(const QString& path) const
 {

@@ -145,43 +145,54 @@ void TfrmMain::mnuOpenClick()
             frmNewCollection->ValueListEditor1->AppendRows(rowKeys, rowValues);
     };
     try {
-        // Every line's fields, then whether each line's picture exists.
-        QStringList pathFields, commentFields, pictures;
         qsizetype pos = all.startsWith("\xef\xbb\xbf") ? 3 : 0;
+        // A stretch of lines at a time: their fields, then whether their pictures exist.
+        // The first stretch is short, so that the first pictures are loaded (and decoded
+        // meanwhile) before the rest is read.
+        qsizetype stretch = 64;
         while (pos < all.size()) {
-            const qsizetype lf = all.indexOf('\n', pos);
-            const qsizetype lineEnd = lf < 0 ? all.size() : lf;
-            qsizetype contentEnd = lineEnd;
-            if (lf >= 0 && contentEnd > pos && all[contentEnd - 1] == '\r')
-                --contentEnd;
-            readLine(all.sliced(pos, contentEnd - pos), pathFields.emplace_back(), commentFields.emplace_back());
-            pictures << pathFields.back().chopped(1);
-            pos = lineEnd + 1;
-        }
-        const std::vector<bool> exists = plat::filesExist(pictures);
-        for (qsizetype line = 0; line < pictures.size(); ++line) {
-            // The line's fields go to the next free index.
-            const int index = ImageCount + 1;
-            while (FileList.size() <= index) {
-                FileList.append(QString());
-                CommentList.append(QString());
+            QStringList pathFields, commentFields, pictures;
+            while (pos < all.size() && pictures.size() < stretch) {
+                const qsizetype lf = all.indexOf('\n', pos);
+                const qsizetype lineEnd = lf < 0 ? all.size() : lf;
+                qsizetype contentEnd = lineEnd;
+                if (lf >= 0 && contentEnd > pos && all[contentEnd - 1] == '\r')
+                    --contentEnd;
+                readLine(all.sliced(pos, contentEnd - pos), pathFields.emplace_back(), commentFields.emplace_back());
+                pictures << pathFields.back().chopped(1);
+                pos = lineEnd + 1;
             }
-            FileList[index] = std::move(pathFields[line]);
-            CommentList[index] = std::move(commentFields[line]);
-            // An entry whose picture is missing is skipped.
-            const QString& picture = pictures[line];
-            if (!exists[size_t(line)])
-                continue;
-            // The first entries fill the slots.
-            if (index <= SlotCount) {
-                plat::TImage* slot = Img[size_t(index)];
-                plat::setHint(slot, EntryComment(index));
-                slot->setEnabled(true);
-                failures.collect([&] { loadSlotPicture(index, index); });
+            stretch = all.size();
+            const std::vector<bool> exists = plat::filesExist(pictures);
+            for (qsizetype line = 0; line < pictures.size(); ++line) {
+                // The line's fields go to the next free index.
+                const int index = ImageCount + 1;
+                while (FileList.size() <= index) {
+                    FileList.append(QString());
+                    CommentList.append(QString());
+                }
+                FileList[index] = std::move(pathFields[line]);
+                CommentList[index] = std::move(commentFields[line]);
+                // An entry whose picture is missing is skipped.
+                if (!exists[size_t(line)])
+                    continue;
+                // The first entries fill the slots.
+                if (index <= SlotCount) {
+                    plat::TImage* slot = Img[size_t(index)];
+                    plat::setHint(slot, EntryComment(index));
+                    slot->setEnabled(true);
+                    failures.collect([&] { loadSlotPicture(index, index); });
+                    // Entry 1 goes to the main view, whose decoding then runs while the rest is read.
+                    if (index == 1) {
+                        Image1->picture() = slot->picture();
+                        AsIs1Click();
+                        Image1->prepareDrawing();
+                    }
+                }
+                ImageCount = index;
+                rowKeys << pictures[line];
+                rowValues << EntryComment(index);
             }
-            ImageCount = index;
-            rowKeys << picture;
-            rowValues << EntryComment(index);
         }
     } catch (...) {
         // The model is another one now: the kept picture no longer belongs to it.
@@ -227,6 +238,7 @@ void TfrmMain::showFirstEntry()
     setCaption(MsgTitle + QStringLiteral(" - ") + CollectionFile);
     showEntryNumber(1);
     AsIs1Click();
+    Image1->prepareDrawing();
 }
 
 bool TfrmMain::WMDropFiles(const QStringList& files)

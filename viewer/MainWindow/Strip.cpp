@@ -79,6 +79,8 @@ void TfrmMain::loadSlotPicture(int k, int entry)
         picture.clear();
         throw;
     }
+    // Its preview is decoded meanwhile, ready for the slot's next paint.
+    Img[size_t(k)]->prepareDrawing();
 }
 
 plat::TImage* TfrmMain::selectedPictureSlot() const
