@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <system_error>
 
 namespace plat {
 
@@ -318,9 +319,13 @@ void JpegImage::prepare(const QSize& dest) const
     if (scaled.valid())
         return;
     // The data are shared with the thread, never changed: a new picture gets new data.
-    scaled = std::async(std::launch::async, [data = m_data, denom] {
-                 return std::make_shared<const Bitmap>(decode(data, denom));
-             }).share();
+    // Without a thread to spare, the draw decodes as it would have.
+    try {
+        scaled = std::async(std::launch::async, [data = m_data, denom] {
+                     return std::make_shared<const Bitmap>(decode(data, denom));
+                 }).share();
+    } catch (const std::system_error&) {
+    }
 }
 
 void JpegImage::loadFromFile(const QString& path) { setData(readFile(path)); }

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -407,8 +408,14 @@ std::vector<bool> filesExist(const QStringList& paths)
             found[size_t(i)] = fileExists(paths[i]);
     };
     std::vector<std::thread> helpers;
-    for (qsizetype t = 1; t < threads; ++t)
-        helpers.emplace_back(test, n * t / threads, n * (t + 1) / threads);
+    for (qsizetype t = 1; t < threads; ++t) {
+        const qsizetype from = n * t / threads, to = n * (t + 1) / threads;
+        try {
+            helpers.emplace_back(test, from, to);
+        } catch (const std::system_error&) {
+            test(from, to); // no thread to spare: tested here
+        }
+    }
     test(0, n / threads);
     for (std::thread& helper : helpers)
         helper.join();
