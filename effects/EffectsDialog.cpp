@@ -23,6 +23,7 @@
 #include "platform/graphics/PicturePrefetch.h"
 #include "platform/graphics/PictureRewrite.h"
 #include "platform/system/Application.h"
+#include "platform/system/Error.h"
 #include "platform/system/Files.h"
 #include "viewer/MainWindow.h"
 
@@ -348,17 +349,24 @@ void TfrmEffects::ApplyToAll()
     plat::PicturePrefetch pictures(paths, std::clamp(AllowedCpuCount() - 1, 1, 2));
     for (int i = 1; i <= ImageCount; ++i) {
         const QString& path = paths[i - 1];
-        CurrentExt = plat::lowerExt(path);
-        ImgPreview->PictureOriginal().setGraphic(pictures.take(i - 1));
-        plat::writePicture24(ImgPreview->PictureDisplayed().bitmap(), path);
+        try {
+            CurrentExt = plat::lowerExt(path);
+            ImgPreview->PictureOriginal().setGraphic(pictures.take(i - 1));
+            plat::writePicture24(ImgPreview->PictureDisplayed().bitmap(), path);
+        } catch (const plat::Error& e) {
+            // The user learns which file stopped the run and how far it got.
+            throw plat::Error(plat::namingFile(e.message(), path)
+                              + QStringLiteral("\nAlready rewritten: %1 of %2 pictures.").arg(i - 1).arg(ImageCount));
+        }
     }
     // The slots show the rewritten files; the main view shows slot 1.
+    plat::ErrorList failures;
     for (int k = 1; k <= SlotCount && TopIndex + k <= ImageCount; ++k) {
-        plat::TImage* slot = frmMain->Img[size_t(k)];
-        slot->picture().loadFromFile(EntryPath(TopIndex + k));
-        plat::setHint(slot, EntryComment(TopIndex + k));
+        plat::setHint(frmMain->Img[size_t(k)], EntryComment(TopIndex + k));
+        failures.collect([&] { frmMain->loadSlotPicture(k, TopIndex + k); });
     }
     frmMain->Image1->picture() = frmMain->Img[1]->picture();
+    failures.raise();
 }
 
 void TfrmEffects::ApplyToCurrent()

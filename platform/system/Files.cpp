@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -18,6 +19,10 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -353,7 +358,7 @@ void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed,
 
 } // namespace
 
-QString decodeName(const QByteArray& bytes)
+QString decodeName(QByteArrayView bytes)
 {
     QString out;
     out.reserve(bytes.size());
@@ -361,6 +366,15 @@ QString decodeName(const QByteArray& bytes)
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
+        // A run of ASCII in one piece.
+        qsizetype ascii = i;
+        while (ascii < size && p[ascii] < 0x80)
+            ++ascii;
+        if (ascii > i) {
+            out.append(QLatin1StringView(bytes.constData() + i, ascii - i));
+            i = ascii;
+            continue;
+        }
         char32_t cp = 0;
         const int n = utf8Sequence(p + i, size - i, cp);
         if (n == 0) {
@@ -381,12 +395,17 @@ QString decodeName(const QByteArray& bytes)
 
 QByteArray encodeName(const QString& name)
 {
+    // Without surrogates a name is plain UTF-8.
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); }))
+        return name.toUtf8();
     QByteArray out;
     out.reserve(name.size());
     const qsizetype size = name.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = name.at(i).unicode();
-        if (u >= 0xDC80 && u <= 0xDCFF) {
+        if (u < 0x80) {
+            out.append(char(u));
+        } else if (u >= 0xDC80 && u <= 0xDCFF) {
             out.append(char(u - 0xDC00));
         } else if (QChar::isHighSurrogate(u) && i + 1 < size && name.at(i + 1).isLowSurrogate()) {
             out.append(name.mid(i, 2).toUtf8());
@@ -405,6 +424,34 @@ bool fileExists(const QString& path)
     return !p.isEmpty() && ::stat(p.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::vector<bool> filesExist(const QStringList& paths)
+{
+    // Each test waits on the system; a long list is split among a few threads, each
+    // testing its own stretch, so the waits overlap.
+    constexpr qsizetype PerThread = 512;
+    constexpr qsizetype MaxThreads = 4;
+    const qsizetype n = paths.size();
+    std::vector<char> found(size_t(n), 0);
+    const qsizetype threads = std::clamp<qsizetype>(n / PerThread, 1, MaxThreads);
+    const auto test = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            found[size_t(i)] = fileExists(paths[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t) {
+        const qsizetype from = n * t / threads, to = n * (t + 1) / threads;
+        try {
+            helpers.emplace_back(test, from, to);
+        } catch (const std::system_error&) {
+            test(from, to); // no thread to spare: tested here
+        }
+    }
+    test(0, n / threads);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return std::vector<bool>(found.begin(), found.end());
+}
+
 QByteArray readFile(const QString& path)
 {
     const QByteArray p = nativePath(path);
@@ -412,7 +459,7 @@ QByteArray readFile(const QString& path)
     const int fd = p.isEmpty() ? -1 : ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (p.isEmpty() || errno == ENOENT || errno == ENOTDIR)
-            throw Error(QString::fromUtf8(msg::FileNotFound));
+            throw Error(namingFile(QString::fromUtf8(msg::FileNotFound), path));
         throw Error(QStringLiteral("Cannot open file \"%1\". %2")
                         .arg(path, QString::fromLocal8Bit(strerror(errno))));
     }

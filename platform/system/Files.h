@@ -2,23 +2,27 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace plat {
 
 // Paths are kept as strings whose bytes survive a round trip exactly: valid UTF-8
 // decodes as text, every other byte becomes a lone surrogate U+DC80..U+DCFF.
-QString decodeName(const QByteArray& bytes);
+QString decodeName(QByteArrayView bytes);
 QByteArray encodeName(const QString& name);
 
 // Text that is not UTF-8 (an ANSI collection line, say) is kept the same way.
-inline QString decodeText(const QByteArray& bytes) { return decodeName(bytes); }
+inline QString decodeText(QByteArrayView bytes) { return decodeName(bytes); }
 inline QByteArray encodeText(const QString& text) { return encodeName(text); }
 
 // No file has a name with a NUL in it: such a path names none.
 bool fileExists(const QString& path);
-// Whole regular file of at most 1 GiB; raises "File not found" when it is missing, another
-// message when it is unreadable, not a regular file or larger.
+// fileExists for each path of a list, in its order.
+std::vector<bool> filesExist(const QStringList& paths);
+// Whole regular file of at most 1 GiB; raises "File not found: <path>" when it is missing,
+// another message naming the file when it is unreadable, not a regular file or larger.
 QByteArray readFile(const QString& path);
 // Writes to a new file in the same folder and renames it over the old one only when
 // complete, keeping the old file's owner, group and permissions exactly. A link is

@@ -619,7 +619,7 @@ private slots:
             frmNewCollection->btnDown->setEnabled(false);
             run.dialogs->pictureAnswers.push_back(QStringList{text, p});
             click(frmNewCollection->btnAdd);
-            QCOMPARE(run.dialogs->errors, QStringList({"Unknown picture file extension (.txt)"}));
+            QCOMPARE(run.dialogs->errors, QStringList({"Unknown picture file extension (.txt): " + text}));
             // The rows were appended; the enabling after the preview did not happen.
             QCOMPARE(keys(), QStringList({text, p}));
             QVERIFY(!frmNewCollection->btnDel->isEnabled());

@@ -342,15 +342,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "gone.bmp" << "File not found";
-        QTest::newRow("no picture kind") << "notes.txt" << "Unknown picture file extension (.txt)";
-        QTest::newRow("damaged") << "damaged.bmp" << "Bitmap image is not valid";
+        QTest::newRow("missing") << "gone.bmp" << "File not found: ";
+        QTest::newRow("no picture kind") << "notes.txt" << "Unknown picture file extension (.txt): ";
+        QTest::newRow("damaged") << "damaged.bmp" << "Bitmap image is not valid: ";
     }
     void filesThatDoNotLoad()
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
         ViewerRun run;
+        open(run, collection("load", qRgb(10, 200, 30)));
         writeBytes(path("notes.txt"), "text");
         writeBytes(path("damaged.bmp"), "BM not really");
         run.dialogs->pictureAnswers.push_back(QStringList{path(name)});
@@ -358,7 +359,8 @@ private slots:
         frameCommand([&] {
             clickNode(5);
             QTest::mouseClick(frmLayer->btnExtern, Qt::LeftButton);
-            QCOMPARE(run.dialogs->errors, QStringList({message}));
+            // The message names the file.
+            QCOMPARE(run.dialogs->errors, QStringList({message + path(name)}));
             QVERIFY(frmLayer->isVisible());
             QVERIFY(preview() == filePixels(frameFile(5)));
             // Cancelling the dialog changes nothing either.
@@ -423,7 +425,7 @@ private slots:
             const QByteArray out = child.readAllStandardOutput().trimmed();
             return out.isEmpty() ? "<nothing> " + child.readAllStandardError() : out;
         };
-        QCOMPARE(runCopy(), QByteArray("error: File not found"));
+        QCOMPARE(runCopy(), "error: File not found: " + QFile::encodeName(folder) + "/Frames/f3.bmp");
         const QString built = QFileInfo(QStringLiteral(LUMERAMA_BINARY)).absolutePath() + "/Frames";
         QVERIFY(QDir().mkpath(folder + "/Frames"));
         for (const QString& name : QDir(built).entryList({"*.bmp"}, QDir::Files))

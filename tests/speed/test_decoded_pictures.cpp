@@ -210,7 +210,7 @@ private slots:
                     } catch (const plat::Error& e) {
                         message = e.message();
                     }
-                    QCOMPARE(message, QStringLiteral("File not found"));
+                    QCOMPARE(message, "File not found: " + paths[i]);
                     continue;
                 }
                 const std::unique_ptr<plat::Graphic> got = ahead.take(i);

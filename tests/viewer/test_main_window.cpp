@@ -529,7 +529,7 @@ private slots:
         ViewerRun run;
         const QString missing = path("nowhere.glr");
         open(run, missing);
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + missing}));
         QCOMPARE(CollectionFile, missing);
         QVERIFY(!frmMain->mnuImage->Enabled());
         QVERIFY(!frmMain->btnEffect->isEnabled());
@@ -546,7 +546,7 @@ private slots:
         open(run, numbered("shown", 5));
         QCOMPARE(ImageCount, 5);
         open(run, path("gone.glr"));
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + path("gone.glr")}));
         // Nothing of the old strip stays behind a command.
         QCOMPARE(ImageCount, 0);
         for (int k = 1; k <= SlotCount; ++k)
@@ -558,30 +558,49 @@ private slots:
         QCOMPARE(panel(1), QString());
     }
 
-    void badPictureStopsTheRead()
+    // A picture of the first entries that cannot be loaded: its message names the file,
+    // the whole collection is read, its slot is empty and the commands are there.
+    void badPictureAmongTheFirstSlots()
     {
         ViewerRun run;
-        const QString a = picture("b-a.bmp", 30, 20);
         const QString bad = path("b-bad.bmp");
         writeBytes(bad, QByteArray("BM this is no bitmap"));
-        const QString c = picture("b-c.bmp");
-        const QString glr = collection("bad.glr", lines({a, bad, c}, {"a", "bad", "c"}));
-        open(run, glr);
-        QCOMPARE(run.dialogs->errors, QStringList({"Bitmap image is not valid"}));
-        QCOMPARE(ImageCount, 1);
-        QCOMPARE(slotHint(1), QStringLiteral("a"));
-        QVERIFY(!frmMain->Img[2]->isEnabled());
+        QStringList paths{picture("b-a.bmp", 30, 20), bad};
+        for (int i = 3; i <= 14; ++i)
+            paths << picture(QStringLiteral("b-%1.bmp").arg(i), 40 + i, 30);
+        QStringList comments{"a", "bad"};
+        for (int i = 3; i <= 14; ++i)
+            comments << QStringLiteral("c%1").arg(i);
+        open(run, collection("bad.glr", lines(paths, comments)));
+        QCOMPARE(run.dialogs->errors, QStringList({"Bitmap image is not valid: " + bad}));
+        QCOMPARE(ImageCount, 14);
+        QCOMPARE(panel(1), QStringLiteral("Image: 1 / 14"));
+        QCOMPARE(frmNewCollection->ValueListEditor1->Count(), 14);
+        // Slot 2 carries its own entry's hint and no picture; slot 3 shows entry 3.
+        QCOMPARE(slotHint(2), QStringLiteral("bad"));
+        QVERIFY(!frmMain->Img[2]->picture().graphic());
+        QCOMPARE(slotHint(3), QStringLiteral("c3"));
+        QCOMPARE(frmMain->Img[3]->picture().width(), 43);
         QCOMPARE(frmMain->Image1->size(), QSize(30, 20));
-        QCOMPARE(panel(1), QStringLiteral("Image: 1 / 1"));
-        QVERIFY(!frmMain->mnuImage->Enabled());   // the collection commands were not enabled
-        QVERIFY(frmMain->ShapeCur->isHidden());
+        // The commands are enabled as after a good Open.
+        QVERIFY(frmMain->mnuImage->Enabled() && frmMain->mnuAdd->Enabled() && frmMain->btnEffect->isEnabled());
+        QVERIFY(frmMain->ShapeCur->isVisible() && frmMain->BtnDown->isEnabled());
+        // The later entries are reachable.
+        for (int i = 0; i < 13; ++i)
+            QTest::keyClick(frmMain, Qt::Key_Down);
+        QCOMPARE(TopIndex + CurrentSlot, 14);
+        QCOMPARE(frmMain->Img[size_t(CurrentSlot)]->picture().width(), 54);
+        QCOMPARE(run.dialogs->errors.size(), 1);
 
+        // A picture of a kind the loader does not know, alone in its collection.
         const QString unknown = picture("b-u.bmp");
         QFile::rename(unknown, path("b-u.png"));
         open(run, collection("unknown.glr", lines({path("b-u.png")}, {"png"})));
-        QCOMPARE(run.dialogs->errors.last(), QStringLiteral("Unknown picture file extension (.png)"));
-        QCOMPARE(ImageCount, 0);
+        QCOMPARE(run.dialogs->errors.last(), "Unknown picture file extension (.png): " + path("b-u.png"));
+        QCOMPARE(ImageCount, 1);
+        QCOMPARE(slotHint(1), QStringLiteral("png"));
         QVERIFY(frmMain->Image1->picture().empty());
+        QCOMPARE(frmMain->windowTitle(), "Gavrel Lumerama 2007 - " + path("unknown.glr"));
     }
 
     void collectionWithoutAnEntry()
@@ -654,7 +673,7 @@ private slots:
     void commandLineOpenOfAMissingFile()
     {
         ViewerRun run({path("no such.glr")});
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + path("no such.glr")}));
         QVERIFY(!frmMain->mnuImage->Enabled());
         QVERIFY(!SkipOpenDialog);
         QVERIFY(frmSettings);   // start-up went on
@@ -701,7 +720,7 @@ private slots:
         QCoreApplication::sendEvent(frmMain, &enter2);
         QDropEvent drop2(QPointF(300, 300), Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(frmMain, &drop2);
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + path("gone.glr")}));
         QVERIFY(!OpenDropped);
     }
 
@@ -747,9 +766,16 @@ private slots:
         frmMain->mnuZoomInClick();
         const QSize zoomed = frmMain->Image1->size();
         ViewerRun::setOuterHeight(700);
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
-        // The layout pass stopped before the frame was sized.
-        QCOMPARE(frmMain->imgLayer->size(), zoomed);
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + path("unread-2.bmp")}));
+        // The pass went on: slot 2 is empty with its own hint, slot 3 was reloaded, the
+        // frame follows the main picture.
+        QVERIFY(!frmMain->Img[2]->picture().graphic());
+        QCOMPARE(slotHint(2), QStringLiteral("c2"));
+        QCOMPARE(frmMain->Img[3]->picture().width(), 43);
+        QVERIFY(frmMain->Img[3]->isEnabled());
+        QVERIFY(!frmMain->Img[4]->isEnabled());
+        QCOMPARE(frmMain->imgLayer->size(), frmMain->Image1->size());
+        QVERIFY(frmMain->imgLayer->size() != zoomed);
     }
 
     // ---- Main view ------------------------------------------------------------------------

@@ -39,7 +39,10 @@ void TfrmMain::bindPictureCommands()
 
 void TfrmMain::mnuEffectsClick()
 {
-    Image1->picture() = Img[size_t(CurrentSlot)]->picture();
+    plat::TImage* slot = selectedPictureSlot();
+    if (!slot)
+        return;
+    Image1->picture() = slot->picture();
     frmEffects->ShowModal();
 }
 
@@ -47,7 +50,10 @@ void TfrmMain::mnuEffects1Click() { mnuEffectsClick(); }
 
 void TfrmMain::mnuLayerClick()
 {
-    Image1->picture() = Img[size_t(CurrentSlot)]->picture();
+    plat::TImage* slot = selectedPictureSlot();
+    if (!slot)
+        return;
+    Image1->picture() = slot->picture();
     frmLayer->ShowModal();
 }
 
@@ -56,16 +62,6 @@ void TfrmMain::mnuLayer1Click() { mnuLayerClick(); }
 // Rotation, undo, copy, external program
 
 namespace {
-
-// The selected slot while it holds the picture of an entry; otherwise nothing, and the
-// commands on the selected picture do nothing.
-plat::TImage* selectedPictureSlot(const TfrmMain& form)
-{
-    if (CurrentSlot < 1 || CurrentSlot > SlotCount || TopIndex + CurrentSlot > ImageCount)
-        return nullptr;
-    plat::TImage* slot = form.Img[size_t(CurrentSlot)];
-    return slot && slot->picture().graphic() ? slot : nullptr;
-}
 
 bool isJpegExt(const QString& ext)
 {
@@ -89,7 +85,7 @@ void TfrmMain::RotateRight1Click() { mnuRotateRightClick(); }
 
 bool TfrmMain::RotateSelected(double Angle)
 {
-    plat::TImage* slot = selectedPictureSlot(*this);
+    plat::TImage* slot = selectedPictureSlot();
     if (!slot)
         return false;
     Image1->picture() = slot->picture();
@@ -151,7 +147,7 @@ void TfrmMain::mnuUndoClick()
     if (current == undone) {
         Image1->picture() = bitUndo->picture();
     } else {
-        if (plat::TImage* slot = selectedPictureSlot(*this))
+        if (plat::TImage* slot = selectedPictureSlot())
             Image1->picture() = slot->picture();
         StatusBar->setPanelText(1, MsgImage + QString::number(current) + QStringLiteral(" / ")
                                        + QString::number(ImageCount));
@@ -165,14 +161,16 @@ void TfrmMain::mnuUndo1Click() { mnuUndoClick(); }
 
 void TfrmMain::mnuCopyClick()
 {
-    // What the main view shows now, not the selected slot.
+    // What the main view shows now, not the selected slot; nothing while that slot is empty.
+    if (!selectedPictureSlot())
+        return;
     if (const plat::Graphic* shown = Image1->picture().graphic())
         plat::copyPictureToClipboard(*shown);
 }
 
 void TfrmMain::mnuExtClick()
 {
-    plat::TImage* slot = selectedPictureSlot(*this);
+    plat::TImage* slot = selectedPictureSlot();
     if (!slot)
         return;
     Image1->picture() = slot->picture();
@@ -186,7 +184,7 @@ void TfrmMain::mnuExtClick()
         throw plat::Error(QStringLiteral("The external program could not be started: %1").arg(program));
     plat::dialogs().showMessage(this, MsgPressOK);
     // The entry selected now: a slide show may have moved on while the box was open.
-    plat::TImage* selected = selectedPictureSlot(*this);
+    plat::TImage* selected = selectedPictureSlot();
     if (!selected)
         return;
     Image1->picture().loadFromFile(EntryPath(TopIndex + CurrentSlot));
