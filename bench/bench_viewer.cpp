@@ -1,8 +1,9 @@
 // What a user of the main window waits for, each against its yardstick in the same run:
-// start-up with a 200-entry collection of 4000 x 3000 JPEGs (process start to the painted
-// window) against an empty window of the same kind plus the decodes the window needs; a
-// resize step against the strip's own decodes; a step with the view following against
-// the decodes of the entering slot and the new main picture.
+// start-up (process start to the painted window) with a 200-entry collection of JPEGs of
+// 3, 12 and 48 megapixels against an empty window of the same kind plus the decodes the
+// window needs; start-up with 10,000 entries against 200 entries; a resize step against
+// the strip's own decodes; a step with the view following against the decodes of the
+// entering slot and the new main picture.
 #include "Photograph.h"
 #include "platform/controls/Image.h"
 #include "platform/graphics/JpegImage.h"
@@ -20,14 +21,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
 
-constexpr int Width = 4000;
-constexpr int Height = 3000;
 constexpr int Entries = 200;
+constexpr int LongEntries = 10000;
 constexpr int DistinctPictures = 6;
 
 int64_t nowNs()
@@ -38,20 +39,36 @@ int64_t nowNs()
 
 double elapsedMs(int64_t since) { return double(nowNs() - since) / 1e6; }
 
-// The collection and its pictures, made once before any timing.
+// A picture size by its megapixels, 4:3.
+QSize pictureSize(int megapixels)
+{
+    switch (megapixels) {
+    case 3: return QSize(2000, 1500);
+    case 48: return QSize(8000, 6000);
+    default: return QSize(4000, 3000);
+    }
+}
+
+// A collection of JPEG entries, made once before any timing. The entries are hard links
+// to a few distinct pictures: each entry has a file of its own name, as in a folder of
+// photographs, without that many copies on disk.
 struct Collection {
     QTemporaryDir dir;
     QString file = dir.path() + QStringLiteral("/collection.glr");
     QStringList pictures;
-    Collection()
+    Collection(QSize size, int entries)
     {
-        std::vector<QByteArray> jpegs;
-        for (int i = 0; i < DistinctPictures; ++i)
-            jpegs.push_back(plat::JpegImage::encode(photograph(Width, Height, 1000u + uint32_t(i))));
+        QStringList originals;
+        for (int i = 0; i < DistinctPictures; ++i) {
+            originals << dir.path() + QStringLiteral("/original%1.jpg").arg(i);
+            plat::writeFileReplacing(originals.back(), plat::JpegImage::encode(photograph(
+                                                           size.width(), size.height(), 1000u + uint32_t(i))));
+        }
         QByteArray lines;
-        for (int i = 1; i <= Entries; ++i) {
-            const QString path = dir.path() + QStringLiteral("/picture%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
-            plat::writeFileReplacing(path, jpegs[size_t(i % DistinctPictures)]);
+        for (int i = 1; i <= entries; ++i) {
+            const QString path = dir.path() + QStringLiteral("/picture%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+            if (::link(plat::encodeName(originals[i % DistinctPictures]).constData(), plat::encodeName(path).constData()) != 0)
+                std::abort();
             pictures << path;
             lines += plat::encodeName(path) + "^Picture " + QByteArray::number(i) + "^\r\n";
         }
@@ -59,10 +76,14 @@ struct Collection {
     }
 };
 
-Collection& collection()
+// The collections by picture size and length; the stepping benchmarks use 12 MP, 200 entries.
+Collection& collection(int megapixels = 12, int entries = Entries)
 {
-    static Collection c;
-    return c;
+    static std::map<std::pair<int, int>, std::unique_ptr<Collection>> made;
+    std::unique_ptr<Collection>& c = made[{megapixels, entries}];
+    if (!c)
+        c = std::make_unique<Collection>(pictureSize(megapixels), entries);
+    return *c;
 }
 
 // Reads and decodes a picture file as a slot (1/8) or the main view (in full) needs it.
@@ -157,9 +178,12 @@ int startSlotCount()
     return count;
 }
 
+// Start-up with 200 entries of the argument's megapixels against an empty window plus
+// the decodes the window needs: the main picture in full and each slot at 1/8.
 void BM_StartUp(benchmark::State& state)
 {
-    const Collection& c = collection();
+    const int megapixels = int(state.range(0));
+    const Collection& c = collection(megapixels);
     const int slotCount = startSlotCount();
     double program = 0, window = 0, decodes = 0;
     for (auto _ : state) {
@@ -183,9 +207,35 @@ void BM_StartUp(benchmark::State& state)
     state.counters["window_ms"] = window / n;
     state.counters["decodes_ms"] = decodes / n;
     state.counters["ratio"] = program / (window + decodes);
-    state.SetLabel(QStringLiteral("%1 slots, target ratio 1.3").arg(slotCount).toStdString());
+    state.SetLabel(QStringLiteral("%1 MP, %2 slots, target ratio 1.3").arg(megapixels).arg(slotCount).toStdString());
 }
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK(BM_StartUp)->Arg(3)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// Start-up with 10,000 entries against the same with 200 entries, run by turns; the
+// pictures are 12 MP.
+void BM_StartUpLength(benchmark::State& state)
+{
+    const Collection& longer = collection(12, LongEntries);
+    const Collection& shorter = collection(12, Entries);
+    double withLong = 0, withShort = 0;
+    for (auto _ : state) {
+        const double l = runChild(QStringLiteral("--child-program"), {longer.file});
+        const double s = runChild(QStringLiteral("--child-program"), {shorter.file});
+        if (l < 0 || s < 0) {
+            state.SkipWithError("child failed");
+            return;
+        }
+        state.SetIterationTime(l / 1000);
+        withLong += l;
+        withShort += s;
+    }
+    const double n = double(state.iterations());
+    state.counters["entries_200_ms"] = withShort / n;
+    state.counters["ratio"] = withLong / withShort;
+    state.counters["us_per_entry"] = (withLong - withShort) / n * 1000 / (LongEntries - Entries);
+    state.SetLabel("10000 against 200 entries, target ratio 1.1");
+}
+BENCHMARK(BM_StartUpLength)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
 
 // ---------------------------------------------------------------------------------------
 // The window in this process, with the collection open.

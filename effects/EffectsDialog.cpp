@@ -19,9 +19,11 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/TrackBar.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/JpegImage.h"
 #include "platform/graphics/PicturePrefetch.h"
 #include "platform/graphics/PictureRewrite.h"
 #include "platform/system/Application.h"
+#include "platform/system/Error.h"
 #include "platform/system/Files.h"
 #include "viewer/MainWindow.h"
 
@@ -39,12 +41,10 @@ using plat::place;
 
 using plat::autoSizedLabel;
 
-// A value label: wide enough for "-255".
+// A value label: the position of its bar, 0 at first.
 plat::TLabel* valueLabel(QWidget* parent, const char* name, int left, int top)
 {
-    auto* l = autoSizedLabel(parent, name, left, top, QStringLiteral("-255"));
-    l->setCaption(QStringLiteral("0"));
-    return l;
+    return autoSizedLabel(parent, name, left, top, QStringLiteral("0"));
 }
 
 plat::TTrackBar* trackBar(QWidget* parent, const char* name, int left, int top, int width, int height,
@@ -349,17 +349,24 @@ void TfrmEffects::ApplyToAll()
     plat::PicturePrefetch pictures(paths, std::clamp(AllowedCpuCount() - 1, 1, 2));
     for (int i = 1; i <= ImageCount; ++i) {
         const QString& path = paths[i - 1];
-        CurrentExt = plat::lowerExt(path);
-        ImgPreview->PictureOriginal().setGraphic(pictures.take(i - 1));
-        plat::writePicture24(ImgPreview->PictureDisplayed().bitmap(), path);
+        try {
+            CurrentExt = plat::lowerExt(path);
+            ImgPreview->PictureOriginal().setGraphic(pictures.take(i - 1));
+            plat::writePicture24(ImgPreview->PictureDisplayed().bitmap(), path);
+        } catch (const plat::Error& e) {
+            // The user learns which file stopped the run and how far it got.
+            throw plat::Error(plat::namingFile(e.message(), path)
+                              + QStringLiteral("\nAlready rewritten: %1 of %2 pictures.").arg(i - 1).arg(ImageCount));
+        }
     }
     // The slots show the rewritten files; the main view shows slot 1.
+    plat::ErrorList failures;
     for (int k = 1; k <= SlotCount && TopIndex + k <= ImageCount; ++k) {
-        plat::TImage* slot = frmMain->Img[size_t(k)];
-        slot->picture().loadFromFile(EntryPath(TopIndex + k));
-        plat::setHint(slot, EntryComment(TopIndex + k));
+        plat::setHint(frmMain->Img[size_t(k)], EntryComment(TopIndex + k));
+        failures.collect([&] { frmMain->loadSlotPicture(k, TopIndex + k); });
     }
     frmMain->Image1->picture() = frmMain->Img[1]->picture();
+    failures.raise();
 }
 
 void TfrmEffects::ApplyToCurrent()
@@ -369,6 +376,9 @@ void TfrmEffects::ApplyToCurrent()
     CurrentExt = plat::lowerExt(path);
     // The undo record is complete before the file is written.
     frmMain->bitUndo->picture() = frmMain->Image1->picture();
+    // Undo needs a JPEG's compressed data only, not its decoded pixels.
+    if (auto* kept = dynamic_cast<plat::JpegImage*>(frmMain->bitUndo->picture().graphic()))
+        kept->dropDecodings();
     UndoSlot = CurrentSlot;
     UndoTop = TopIndex;
     plat::writePicture24(ImgPreview->PictureDisplayed().bitmap(), path);

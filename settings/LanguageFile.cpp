@@ -19,29 +19,20 @@
 #include "viewer/CollectionEditor.h"
 #include "viewer/MainWindow.h"
 
-#include <QStringDecoder>
-
 #include <initializer_list>
 
 namespace {
 
 const QString Translation = QStringLiteral("Translation");
 
-// True when the file's bytes are valid UTF-8 (or the file cannot be read, or carries a
-// UTF-16 byte-order mark, which the INI reader decodes itself).
-bool readsAsUtf8(const QString& fileName)
+// The numbered keys a language file may give.
+constexpr int LastKey = 111;
+
+// True when the file's bytes are valid UTF-8 (or carry a UTF-16 byte-order mark, which
+// the INI reader decodes itself); a missing or unreadable file has none.
+bool readsAsUtf8(const QByteArray& bytes)
 {
-    QByteArray bytes;
-    try {
-        bytes = plat::readFile(fileName);
-    } catch (...) {
-        return true;
-    }
-    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff"))
-        return true;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8.decode(bytes);
-    return !utf8.hasError();
+    return bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || bytes.isValidUtf8();
 }
 
 QString resolved(const QString& fileName)
@@ -54,14 +45,22 @@ QString resolved(const QString& fileName)
 } // namespace
 
 TLanguageFile::TLanguageFile(const QString& fileName)
-    : m_ini(resolved(fileName)), m_windows1252(!readsAsUtf8(m_ini.FileName()))
 {
+    // One reading of the file serves every key.
+    const plat::TIniFile ini = plat::TIniFile::ReadOnce(resolved(fileName));
+    m_windows1252 = !readsAsUtf8(ini.Contents());
+    QStringList keys;
+    for (int key = 1; key <= LastKey; ++key)
+        keys << QString::number(key);
+    m_texts = ini.ReadValues(Translation, keys);
 }
 
 QString TLanguageFile::Text(int key, const QString& def) const
 {
-    const QString text = m_ini.ReadString(Translation, QString::number(key), def);
-    return m_windows1252 ? plat::fromWindows1252(plat::encodeText(text)) : text;
+    const auto found = m_texts.constFind(QString::number(key));
+    if (found == m_texts.cend())
+        return def;
+    return m_windows1252 ? plat::fromWindows1252(plat::encodeText(*found)) : *found;
 }
 
 void TfrmSettings::TranslateForms()

@@ -119,9 +119,9 @@ private:
 
 extern TfrmSettings* frmSettings;
 
-// The texts of a language file: one read per key of its "Translation" section, each with
-// the key's default. A file that is not valid UTF-8 is read as Windows-1252. A name
-// without a folder is taken from the program's folder.
+// The texts of a language file: its "Translation" section, read once when the object is
+// made; each key read with its default. A file that is not valid UTF-8 is read as
+// Windows-1252. A name without a folder is taken from the program's folder.
 class TLanguageFile {
 public:
     explicit TLanguageFile(const QString& fileName);
@@ -130,7 +130,7 @@ public:
     QString Text(int key, const char* def) const { return Text(key, QString::fromUtf8(def)); }
 
 private:
-    plat::TIniFile m_ini;
+    QHash<QString, QString> m_texts;
     bool m_windows1252 = false;
 };
 

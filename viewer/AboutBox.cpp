@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QStyle>
+#include <QUrl>
 
 TfrmAbout* frmAbout = nullptr;
 
@@ -94,6 +95,15 @@ void TfrmAbout::createLayout()
 
 void TfrmAbout::SpeedButton1Click() { Close(); }
 
-void TfrmAbout::Label3Click() { plat::shellOpen(MakerWebPage); }
+void OpenMakerWebPage()
+{
+    plat::shellOpen(QUrl(MakerWebPage), QStringLiteral("No web browser could open %1").arg(MakerWebPage));
+}
 
-void TfrmAbout::Label4Click() { plat::shellOpen(QStringLiteral("mailto:") + SupportMailAddress); }
+void TfrmAbout::Label3Click() { OpenMakerWebPage(); }
+
+void TfrmAbout::Label4Click()
+{
+    plat::shellOpen(QUrl(QStringLiteral("mailto:") + SupportMailAddress),
+                    QStringLiteral("No mail program could open a mail to %1").arg(SupportMailAddress));
+}

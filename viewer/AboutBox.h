@@ -14,6 +14,8 @@ class TSpeedButton;
 // support mail address; the about box shows both and opens them.
 extern const QString MakerWebPage;
 extern const QString SupportMailAddress;
+// Opens the maker's web page in the default browser; says so when no browser takes it.
+void OpenMakerWebPage();
 
 // The about box: the about picture, the version, the two links.
 class TfrmAbout : public plat::TForm {

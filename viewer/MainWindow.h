@@ -9,6 +9,7 @@
 class QMenuBar;
 
 namespace plat {
+class ErrorList;
 class TImage;
 class TImageList;
 class TLabel;
@@ -155,6 +156,13 @@ public:
     // The slot table: places 1 to 10 (place 0 unused).
     std::array<plat::TImage*, 11> Img{};
 
+    // Loads the picture of an entry into slot k. A picture that cannot be loaded leaves
+    // the slot empty; its error, naming the file, goes on to the caller.
+    void loadSlotPicture(int k, int entry);
+    // The selected slot while it holds a picture of an entry; otherwise nothing, and the
+    // commands on the selected picture do nothing.
+    plat::TImage* selectedPictureSlot() const;
+
     // The mouse-cursor number of the window; holds the selected slot.
     qint16 Cursor() const { return m_cursor; }
     void setCursor(qint16 cursor) { m_cursor = cursor; }
@@ -285,6 +293,7 @@ private:
     void selectSlot(int k);
     void showAudioState(int entry);
     void showNoEntry(bool keepTitle);
+    void showFirstEntry();
     void setCollectionCommands(bool enabled);
     void placeFullScreenBox();
     void fitToViewBox(bool proportional);
@@ -292,6 +301,8 @@ private:
     void moveFrames(int delta);
     void setSelection(int k);
     void setSlotEntry(int k, int entry);
+    void scrollSlot(int k, int neighbour);
+    void enterSlot(int k, plat::ErrorList& failures);
     void showEntryNumber(int entry);
     void playAudioComment(int entry);
     void showSlotPicture(int k);

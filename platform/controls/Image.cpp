@@ -92,6 +92,12 @@ QRect TImage::destRect() const
     return r;
 }
 
+void TImage::prepareDrawing() const
+{
+    if (const Graphic* g = m_picture.graphic(); g && !g->empty())
+        g->prepare(destRect().size());
+}
+
 void TImage::paintEvent(QPaintEvent*)
 {
     const Graphic* g = m_picture.graphic();

@@ -47,6 +47,8 @@ public:
 
     // Where the picture is drawn within the control.
     QRect destRect() const;
+    // Starts making what the next paint of the picture at its present place needs.
+    void prepareDrawing() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

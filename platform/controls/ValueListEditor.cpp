@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace plat {
 
@@ -105,11 +106,14 @@ void TValueListEditor::setCell(int row, int column, const QString& text)
         return;
     QTableWidgetItem* it = item(row - 1, column);
     if (!it) {
+        // Made complete before it joins the table, which then reports one change.
         it = new QTableWidgetItem;
+        it->setData(Qt::EditRole, text);
         // The key is shown, never edited.
         if (column == 0)
             it->setFlags(it->flags() & ~Qt::ItemIsEditable);
         setItem(row - 1, column, it);
+        return;
     }
     it->setData(Qt::EditRole, text);
 }
@@ -157,6 +161,33 @@ int TValueListEditor::InsertRow(const QString& key, const QString& value, bool a
         ++m_row;
     showCurrent();
     return row;
+}
+
+void TValueListEditor::AppendRows(const QStringList& keys, const QStringList& values)
+{
+    const int n = int(std::min(keys.size(), values.size()));
+    if (n == 0)
+        return;
+    Silent s(m_silent);
+    endEdit();
+    // The blank row becomes the first entry.
+    if (m_count == 0) {
+        delete takeItem(0, 0);
+        delete takeItem(0, 1);
+    }
+    const int first = m_count + 1;
+    setRowCount(m_count + n);
+    m_count += n;
+    // The new rows' cells are filled without a report each; the view hears of them at once.
+    {
+        const QSignalBlocker quiet(model());
+        for (int i = 0; i < n; ++i) {
+            setCell(first + i, 0, keys[i]);
+            setCell(first + i, 1, values[i]);
+        }
+    }
+    emit model()->dataChanged(model()->index(first - 1, 0), model()->index(first + n - 2, 1));
+    showCurrent();
 }
 
 void TValueListEditor::DeleteRow(int row)

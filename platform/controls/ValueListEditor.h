@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QStringList>
 #include <QTableWidget>
 #include <functional>
 
@@ -30,6 +31,8 @@ public:
     void Clear();
     // Adds a row at the end (append) or before the current row; returns its number.
     int InsertRow(const QString& key, const QString& value, bool append);
+    // Adds rows at the end, as InsertRow with append does for each pair, in one go.
+    void AppendRows(const QStringList& keys, const QStringList& values);
     // Removes a row; the row that followed it becomes current, or the new last row.
     void DeleteRow(int row);
     // The two rows change places; the current row number stays.

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <system_error>
 
 namespace plat {
 
@@ -252,18 +253,26 @@ namespace {
 
 int scaleIndex(int scaleDenom) { return scaleDenom == 8 ? 3 : scaleDenom == 4 ? 2 : scaleDenom == 2 ? 1 : 0; }
 
+// A decoding that is done.
+std::shared_future<std::shared_ptr<const Bitmap>> decoded(Bitmap bitmap)
+{
+    std::promise<std::shared_ptr<const Bitmap>> made;
+    made.set_value(std::make_shared<const Bitmap>(std::move(bitmap)));
+    return made.get_future().share();
+}
+
 } // namespace
 
 const Bitmap& JpegImage::bitmap() const
 {
-    if (!m_decoded[0]) {
+    if (!m_decoded[0].valid()) {
         if (m_data.isEmpty()) {
             static const Bitmap none;
             return none;
         }
-        m_decoded[0] = std::make_shared<const Bitmap>(decode(m_data));
+        m_decoded[0] = decoded(decode(m_data));
     }
-    return *m_decoded[0];
+    return *m_decoded[0].get();
 }
 
 void JpegImage::shareDecodings(const JpegImage& other)
@@ -271,30 +280,51 @@ void JpegImage::shareDecodings(const JpegImage& other)
     if (this == &other || m_data != other.m_data)
         return;
     for (size_t i = 0; i < m_decoded.size(); ++i)
-        if (!m_decoded[i])
+        if (!m_decoded[i].valid())
             m_decoded[i] = other.m_decoded[i];
 }
 
 Bitmap JpegImage::toBitmap24() const { return bitmap(); }
 
+int JpegImage::scaleFor(const QSize& dest) const
+{
+    for (int d : {8, 4, 2}) {
+        if (int64_t(dest.width()) * d <= m_width && int64_t(dest.height()) * d <= m_height)
+            return d;
+    }
+    return 1;
+}
+
 void JpegImage::draw(QPainter& painter, const QRect& dest) const
 {
     if (empty() || dest.isEmpty())
         return;
-    int denom = 1;
-    for (int d : {8, 4, 2}) {
-        if (int64_t(dest.width()) * d <= m_width && int64_t(dest.height()) * d <= m_height) {
-            denom = d;
-            break;
-        }
-    }
     try {
-        std::shared_ptr<const Bitmap>& scaled = m_decoded[size_t(scaleIndex(denom))];
-        if (!scaled)
-            scaled = std::make_shared<const Bitmap>(decode(m_data, denom));
-        scaled->draw(painter, dest);
+        const int denom = scaleFor(dest.size());
+        Decoding& scaled = m_decoded[size_t(scaleIndex(denom))];
+        if (!scaled.valid())
+            scaled = decoded(decode(m_data, denom));
+        scaled.get()->draw(painter, dest);
     } catch (const Error&) {
         // Painting cannot report; a picture whose data is damaged past its header draws nothing.
+    }
+}
+
+void JpegImage::prepare(const QSize& dest) const
+{
+    if (empty() || dest.isEmpty())
+        return;
+    const int denom = scaleFor(dest);
+    Decoding& scaled = m_decoded[size_t(scaleIndex(denom))];
+    if (scaled.valid())
+        return;
+    // The data are shared with the thread, never changed: a new picture gets new data.
+    // Without a thread to spare, the draw decodes as it would have.
+    try {
+        scaled = std::async(std::launch::async, [data = m_data, denom] {
+                     return std::make_shared<const Bitmap>(decode(data, denom));
+                 }).share();
+    } catch (const std::system_error&) {
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <array>
+#include <future>
 #include <memory>
 
 namespace plat {
@@ -19,6 +20,8 @@ public:
     std::unique_ptr<Graphic> clone() const override;
     // Draws small pictures through the decoder's scaled decoding.
     void draw(QPainter& painter, const QRect& dest) const override;
+    // Decodes on a thread of its own, at the scale a draw into dest uses.
+    void prepare(const QSize& dest) const override;
     void loadFromFile(const QString& path) override;
     void saveToFile(const QString& path) const override; // the compressed data, unchanged
     Bitmap toBitmap24() const override;
@@ -35,13 +38,19 @@ public:
     // Takes over the decodings other has made and this picture has not, when both hold
     // the same compressed data (the same data decodes to the same pixels).
     void shareDecodings(const JpegImage& other);
+    // Lets go of the decodings; the picture decodes again when it is next drawn.
+    void dropDecodings() { m_decoded = {}; }
 
 private:
     QByteArray m_data;
     int m_width = 0;
     int m_height = 0;
-    // The decodings made so far, in full and scaled by 1/2, 1/4 and 1/8; a copy shares them.
-    mutable std::array<std::shared_ptr<const Bitmap>, 4> m_decoded;
+    // The scale denominator a draw into dest decodes at.
+    int scaleFor(const QSize& dest) const;
+    // The decodings made or under way, in full and scaled by 1/2, 1/4 and 1/8; a copy
+    // shares them.
+    using Decoding = std::shared_future<std::shared_ptr<const Bitmap>>;
+    mutable std::array<Decoding, 4> m_decoded;
 };
 
 // An icon file, read through Qt's reader; saving writes the file as it was read.

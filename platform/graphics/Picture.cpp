@@ -58,14 +58,26 @@ std::unique_ptr<Graphic> graphicForExtension(const QString& path)
     throw Error(formatMessage(msg::UnknownExtension, ext.mid(1)));
 }
 
-void Picture::loadFromFile(const QString& path)
+std::unique_ptr<Graphic> loadGraphic(const QString& path)
 {
-    std::unique_ptr<Graphic> graphic = graphicForExtension(path);
     try {
+        std::unique_ptr<Graphic> graphic = graphicForExtension(path);
         graphic->loadFromFile(path);
+        return graphic;
     } catch (const std::bad_alloc&) {
         throw Error(QStringLiteral("Not enough memory to load \"%1\"").arg(path));
+    } catch (const Error& e) {
+        throw Error(namingFile(e.message(), path));
     }
+}
+
+void Picture::loadFromFile(const QString& path)
+{
+    std::unique_ptr<Graphic> graphic = loadGraphic(path);
+    // The same JPEG data again keeps what this picture has decoded of them already.
+    auto* jpeg = dynamic_cast<JpegImage*>(graphic.get());
+    if (const auto* kept = dynamic_cast<const JpegImage*>(m_graphic.get()); jpeg && kept)
+        jpeg->shareDecodings(*kept);
     setGraphic(std::move(graphic));
 }
 

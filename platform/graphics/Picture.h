@@ -26,7 +26,8 @@ public:
     bool empty() const { return !m_graphic || m_graphic->empty(); }
 
     // By lower-case extension: ".bmp" bitmap, ".jpg"/".jpeg" JPEG, ".ico" icon;
-    // anything else raises "Unknown picture file extension (.%s)".
+    // anything else raises "Unknown picture file extension (.%s)". Errors name the file;
+    // the picture held stays when loading fails.
     void loadFromFile(const QString& path);
     void saveToFile(const QString& path) const;
 
@@ -41,5 +42,8 @@ private:
 // Creates an empty graphic of the kind the extension names, or raises (metafiles
 // included: they are not shown).
 std::unique_ptr<Graphic> graphicForExtension(const QString& path);
+// The picture file as a graphic of the kind its extension names; every error it raises
+// names the file.
+std::unique_ptr<Graphic> loadGraphic(const QString& path);
 
 } // namespace plat

@@ -16,4 +16,26 @@ QString formatMessage(const char* text, const QString& arg)
     return s;
 }
 
+QString namingFile(const QString& message, const QString& path)
+{
+    if (path.isEmpty() || message.contains(path))
+        return message;
+    return message + QStringLiteral(": ") + path;
+}
+
+void ErrorList::collect(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const Error& e) {
+        m_messages << e.message();
+    }
+}
+
+void ErrorList::raise() const
+{
+    if (!m_messages.isEmpty())
+        throw Error(m_messages.join(QLatin1Char('\n')));
+}
+
 } // namespace plat

@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <exception>
+#include <functional>
 
 namespace plat {
 
@@ -30,5 +32,20 @@ inline const char* const NoDefaultPrinter = "There is no default printer current
 
 // Replaces the first "%s" of a message text with the argument.
 QString formatMessage(const char* text, const QString& arg);
+
+// The message with the file it is about: "message: path", unless it names the path already.
+QString namingFile(const QString& message, const QString& path);
+
+// Runs steps that may each fail on its own, every one of them; raise() then reports the
+// errors together, one message per line, in the order they came.
+class ErrorList {
+public:
+    void collect(const std::function<void()>& step);
+    bool empty() const { return m_messages.isEmpty(); }
+    void raise() const; // does nothing when no step failed
+
+private:
+    QStringList m_messages;
+};
 
 } // namespace plat

@@ -4,17 +4,26 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
+#include <set>
+#include <tuple>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace plat {
 
@@ -152,6 +161,24 @@ void removeStaleTemps(int dirFd)
     ::closedir(dir);
 }
 
+// The folders whose leftovers this run has cleared already. A rewrite leaves a temporary
+// file behind only when its process dies, so one look per folder and run finds them all;
+// later rewrites there cost the same in a folder of ten files or of ten thousand.
+void removeStaleTempsOnce(int dirFd, const QByteArray& folder)
+{
+    struct stat st;
+    if (::fstat(dirFd, &st) != 0)
+        return;
+    static std::mutex mutex;
+    static std::set<std::tuple<dev_t, ino_t, QByteArray>> cleared;
+    {
+        std::lock_guard lock(mutex);
+        if (!cleared.emplace(st.st_dev, st.st_ino, folder).second)
+            return;
+    }
+    removeStaleTemps(dirFd);
+}
+
 // A new temporary file in the folder, locked for as long as it is open.
 int createTemp(int dirFd, QByteArray& name)
 {
@@ -212,7 +239,7 @@ Outcome replaceAtomically(int dirFd, const Landing& at, const QByteArray& data)
     mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
     if (at.exists)
         mode = at.st.st_mode & 07777;
-    removeStaleTemps(dirFd);
+    removeStaleTempsOnce(dirFd, at.folder);
     QByteArray temp;
     const int fd = createTemp(dirFd, temp);
     if (fd < 0)
@@ -235,8 +262,28 @@ Outcome replaceAtomically(int dirFd, const Landing& at, const QByteArray& data)
     return Outcome::Written;
 }
 
-// Writes over the file's own bytes; when that fails the old bytes go back.
-bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data)
+// Brings the file from what it holds (from) to the text to (the file being as long as the
+// longer of the two): each run of bytes that differ is written by itself, in order.
+bool writeDifferences(int fd, const QByteArray& from, const QByteArray& to)
+{
+    for (qsizetype i = 0; i < to.size();) {
+        if (i < from.size() && to[i] == from[i]) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < to.size() && (end >= from.size() || to[end] != from[end]))
+            ++end;
+        if (!writeAll(fd, to.constData() + i, end - i, i))
+            return false;
+        i = end;
+    }
+    return true;
+}
+
+// Writes over the file's own bytes, passing through the steps in order, then cuts the file
+// to data's length; when that fails the old bytes go back.
+bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data, const QList<QByteArray>& steps)
 {
     const int fd = ::openat(dirFd, at.name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -257,8 +304,16 @@ bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data)
         }
     }
     if (ok) {
-        ok = writeAll(fd, data.constData(), data.size(), 0) && ::ftruncate(fd, data.size()) == 0
-            && ::fsync(fd) == 0;
+        // What the file holds after each step: the step's bytes, then whatever lay beyond them.
+        QByteArray now = old;
+        const auto pass = [&](const QByteArray& step) {
+            ok = ok && writeDifferences(fd, now, step);
+            now = step + now.mid(step.size());
+        };
+        for (const QByteArray& step : steps)
+            pass(step);
+        pass(data);
+        ok = ok && ::ftruncate(fd, data.size()) == 0 && ::fsync(fd) == 0;
         if (!ok) {
             (void)!writeAll(fd, old.constData(), old.size(), 0);
             (void)!::ftruncate(fd, old.size());
@@ -269,7 +324,8 @@ bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data)
     return ok;
 }
 
-void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed)
+void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed,
+               const std::function<QList<QByteArray>()>& steps = {})
 {
     const auto fail = [&] { throw Error(formatMessage(msg::UnableToWrite, path)); };
     const QByteArray native = nativePath(path);
@@ -294,7 +350,7 @@ void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed)
     }
     Outcome outcome = replaceAtomically(dirFd, at, data);
     if (outcome == Outcome::NeedsInPlace && inPlaceAllowed && at.exists)
-        outcome = writeInPlace(dirFd, at, data) ? Outcome::Written : Outcome::Refused;
+        outcome = writeInPlace(dirFd, at, data, steps ? steps() : QList<QByteArray>()) ? Outcome::Written : Outcome::Refused;
     ::close(dirFd);
     if (outcome != Outcome::Written)
         fail();
@@ -302,7 +358,7 @@ void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed)
 
 } // namespace
 
-QString decodeName(const QByteArray& bytes)
+QString decodeName(QByteArrayView bytes)
 {
     QString out;
     out.reserve(bytes.size());
@@ -310,6 +366,15 @@ QString decodeName(const QByteArray& bytes)
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
+        // A run of ASCII in one piece.
+        qsizetype ascii = i;
+        while (ascii < size && p[ascii] < 0x80)
+            ++ascii;
+        if (ascii > i) {
+            out.append(QLatin1StringView(bytes.constData() + i, ascii - i));
+            i = ascii;
+            continue;
+        }
         char32_t cp = 0;
         const int n = utf8Sequence(p + i, size - i, cp);
         if (n == 0) {
@@ -330,12 +395,17 @@ QString decodeName(const QByteArray& bytes)
 
 QByteArray encodeName(const QString& name)
 {
+    // Without surrogates a name is plain UTF-8.
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); }))
+        return name.toUtf8();
     QByteArray out;
     out.reserve(name.size());
     const qsizetype size = name.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = name.at(i).unicode();
-        if (u >= 0xDC80 && u <= 0xDCFF) {
+        if (u < 0x80) {
+            out.append(char(u));
+        } else if (u >= 0xDC80 && u <= 0xDCFF) {
             out.append(char(u - 0xDC00));
         } else if (QChar::isHighSurrogate(u) && i + 1 < size && name.at(i + 1).isLowSurrogate()) {
             out.append(name.mid(i, 2).toUtf8());
@@ -354,6 +424,34 @@ bool fileExists(const QString& path)
     return !p.isEmpty() && ::stat(p.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::vector<bool> filesExist(const QStringList& paths)
+{
+    // Each test waits on the system; a long list is split among a few threads, each
+    // testing its own stretch, so the waits overlap.
+    constexpr qsizetype PerThread = 512;
+    constexpr qsizetype MaxThreads = 4;
+    const qsizetype n = paths.size();
+    std::vector<char> found(size_t(n), 0);
+    const qsizetype threads = std::clamp<qsizetype>(n / PerThread, 1, MaxThreads);
+    const auto test = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            found[size_t(i)] = fileExists(paths[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t) {
+        const qsizetype from = n * t / threads, to = n * (t + 1) / threads;
+        try {
+            helpers.emplace_back(test, from, to);
+        } catch (const std::system_error&) {
+            test(from, to); // no thread to spare: tested here
+        }
+    }
+    test(0, n / threads);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return std::vector<bool>(found.begin(), found.end());
+}
+
 QByteArray readFile(const QString& path)
 {
     const QByteArray p = nativePath(path);
@@ -361,7 +459,7 @@ QByteArray readFile(const QString& path)
     const int fd = p.isEmpty() ? -1 : ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (p.isEmpty() || errno == ENOENT || errno == ENOTDIR)
-            throw Error(QString::fromUtf8(msg::FileNotFound));
+            throw Error(namingFile(QString::fromUtf8(msg::FileNotFound), path));
         throw Error(QStringLiteral("Cannot open file \"%1\". %2")
                         .arg(path, QString::fromLocal8Bit(strerror(errno))));
     }
@@ -401,13 +499,34 @@ QByteArray readFile(const QString& path)
         // (under /proc, say), goes on past it.
         data.truncate(got);
         if (got == qsizetype(st.st_size)) {
-            char buffer[65536];
-            while (const qsizetype n = readSome(buffer, qsizetype(sizeof buffer))) {
+            // The rest comes in pieces, joined once it has ended: a file that never ends
+            // then costs the cap, not twice that in copies of a growing array.
+            constexpr qsizetype Piece = qsizetype(1) << 20;
+            std::vector<QByteArray> pieces;
+            qsizetype total = data.size();
+            for (;;) {
+                QByteArray piece(Piece, Qt::Uninitialized);
+                qsizetype filled = 0;
+                while (filled < Piece) {
+                    const qsizetype n = readSome(piece.data() + filled, Piece - filled);
+                    if (n == 0)
+                        break;
+                    filled += n;
+                }
                 // Files that report one size and never end stop here.
-                if (data.size() + n > MaxReadSize)
+                if (total + filled > MaxReadSize)
                     failWith(tooLarge);
-                data.append(buffer, n);
+                total += filled;
+                piece.truncate(filled);
+                const bool ended = filled < Piece;
+                if (filled > 0)
+                    pieces.push_back(std::move(piece));
+                if (ended)
+                    break;
             }
+            data.reserve(total);
+            for (const QByteArray& piece : pieces)
+                data.append(piece);
         }
     } catch (const std::bad_alloc&) {
         failWith(QStringLiteral("Not enough memory to read \"%1\"").arg(path));
@@ -418,7 +537,11 @@ QByteArray readFile(const QString& path)
 
 void writeFileReplacing(const QString& path, const QByteArray& data) { writeFile(path, data, false); }
 
-void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data) { writeFile(path, data, true); }
+void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data,
+                                 const std::function<QList<QByteArray>()>& steps)
+{
+    writeFile(path, data, true, steps);
+}
 
 bool deleteFile(const QString& path)
 {

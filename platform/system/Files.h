@@ -1,22 +1,28 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
 
 namespace plat {
 
 // Paths are kept as strings whose bytes survive a round trip exactly: valid UTF-8
 // decodes as text, every other byte becomes a lone surrogate U+DC80..U+DCFF.
-QString decodeName(const QByteArray& bytes);
+QString decodeName(QByteArrayView bytes);
 QByteArray encodeName(const QString& name);
 
 // Text that is not UTF-8 (an ANSI collection line, say) is kept the same way.
-inline QString decodeText(const QByteArray& bytes) { return decodeName(bytes); }
+inline QString decodeText(QByteArrayView bytes) { return decodeName(bytes); }
 inline QByteArray encodeText(const QString& text) { return encodeName(text); }
 
 // No file has a name with a NUL in it: such a path names none.
 bool fileExists(const QString& path);
-// Whole regular file of at most 1 GiB; raises "File not found" when it is missing, another
-// message when it is unreadable, not a regular file or larger.
+// fileExists for each path of a list, in its order.
+std::vector<bool> filesExist(const QStringList& paths);
+// Whole regular file of at most 1 GiB; raises "File not found: <path>" when it is missing,
+// another message naming the file when it is unreadable, not a regular file or larger.
 QByteArray readFile(const QString& path);
 // Writes to a new file in the same folder and renames it over the old one only when
 // complete, keeping the old file's owner, group and permissions exactly. A link is
@@ -26,7 +32,12 @@ QByteArray readFile(const QString& path);
 void writeFileReplacing(const QString& path, const QByteArray& data);
 // The same, except that a file which cannot be replaced (its folder takes no new file, its
 // owner could not be kept) is written over in place, the old bytes going back on failure.
-void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data);
+// In place the file passes through the steps in order (each the whole file's text at that
+// point; asked for only then), then takes data and is cut to data's length; only the bytes that differ from the
+// file's text before are written, each run of them by itself. Steps chosen so that every
+// text between two of them reads right keep a reader right whenever the writer is killed.
+void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data,
+                                 const std::function<QList<QByteArray>()>& steps = {});
 bool deleteFile(const QString& path);
 
 // Extension from the last "." of the file name (not of a folder), with its dot; "" if none.

@@ -2,17 +2,18 @@
 
 #include "platform/system/Error.h"
 #include "platform/system/Files.h"
+#include "platform/system/Shell.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace plat {
 
-bool showHelpContents(const QString& helpFile)
+void showHelpContents(const QString& helpFile)
 {
     if (helpFile.isEmpty() || !fileExists(helpFile))
         throw Error(QString::fromLatin1(msg::FileNotFound));
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(encodeName(helpFile))));
+    shellOpen(QUrl::fromLocalFile(QString::fromLocal8Bit(encodeName(helpFile))),
+              QStringLiteral("No program could show the help page %1").arg(helpFile));
 }
 
 } // namespace plat

@@ -82,33 +82,49 @@ struct Location {
     Line lastKey;            // last key line of the section (the header when none)
 };
 
-// One pass over the text, line by line, without copying it.
-Location locate(QByteArrayView text, const QString& section, const QString& ident)
+// One pass over the first section of the name, line by line, without copying the text:
+// onHeader gets the header's line, onKey each key's line, its text and its name. Only the
+// first section of a name counts; it ends at the next header.
+template <class OnHeader, class OnKey>
+void walkSection(QByteArrayView text, const QString& section, OnHeader onHeader, OnKey onKey)
 {
-    Location at;
+    bool inSection = false;
     for (qsizetype pos = 0; pos < text.size();) {
         const Line line = lineAt(text, pos);
         pos = line.end;
         const QByteArrayView content = text.sliced(line.start, line.textEnd - line.start);
         if (const auto name = sectionName(content)) {
-            if (at.header)
-                break; // end of the section found first
+            if (inSection)
+                return;
             if (sameName(*name, section)) {
-                at.header = true;
-                at.lastKey = line;
+                inSection = true;
+                onHeader(line);
             }
             continue;
         }
-        if (!at.header)
+        if (!inSection)
             continue;
-        if (const auto name = keyName(content)) {
+        if (const auto name = keyName(content))
+            onKey(line, content, *name);
+    }
+}
+
+Location locate(QByteArrayView text, const QString& section, const QString& ident)
+{
+    Location at;
+    walkSection(
+        text, section,
+        [&](const Line& header) {
+            at.header = true;
+            at.lastKey = header;
+        },
+        [&](const Line& line, QByteArrayView, QByteArrayView name) {
             at.lastKey = line;
-            if (!at.key && sameName(*name, ident)) {
+            if (!at.key && sameName(name, ident)) {
                 at.key = true;
                 at.keyLine = line;
             }
-        }
-    }
+        });
     return at;
 }
 
@@ -175,12 +191,95 @@ Text fileText(const QString& fileName)
     return decodeFile(readFile(fileName));
 }
 
+// The text reads take: that of the one reading, or the file's now. An unreadable file reads
+// as a missing one.
+Text readText(bool readOnce, const QByteArray& contents, const QString& fileName)
+{
+    if (readOnce)
+        return decodeFile(contents);
+    try {
+        return fileText(fileName);
+    } catch (const Error&) {
+        return Text();
+    }
+}
+
+// The text with the first non-blank byte of some of its lines made ';', which turns a
+// line into a comment without moving any byte: every line, or the section headers only.
+enum class Lines { All, Headers };
+QByteArray deadened(QByteArray text, Lines which)
+{
+    for (qsizetype pos = 0; pos < text.size();) {
+        const Line line = lineAt(text, pos);
+        pos = line.end;
+        qsizetype first = line.start;
+        while (first < line.textEnd && isBlank(text[first]))
+            ++first;
+        if (first < line.textEnd && (which == Lines::All || text[first] == '['))
+            text[first] = ';';
+    }
+    return text;
+}
+
+// The texts a file written over in place passes through on its way from oldText to
+// newText, each differing from the one before in the runs of bytes that are written.
+// Whenever a writer is killed, the file reads with the old keys or the new ones and no
+// line is damaged: first a copy of the new text is added after the end as comments and
+// made live line by line (its sections repeat those in front, which come first, or are
+// new); the headers in front become comments, so that the copy is read; the front takes
+// the new text with its headers as comments, and these come alive; the caller then cuts
+// the file to the new length.
+QList<QByteArray> inPlaceSteps(const QByteArray& oldText, const QByteArray& newText, const QByteArray& eol)
+{
+    // Blank lines after the old end, so that the copy starts at or beyond the new end.
+    QByteArray gap = eol;
+    while (oldText.size() + gap.size() < newText.size())
+        gap += eol;
+    const qsizetype front = oldText.size() + gap.size();
+    // The copy's lines before its first header would join the last section in front: they
+    // stay comments.
+    QByteArray copy = newText;
+    const QByteArray asComments = deadened(newText, Lines::All);
+    for (qsizetype pos = 0; pos < copy.size();) {
+        const Line line = lineAt(copy, pos);
+        if (sectionName(QByteArrayView(copy).sliced(line.start, line.textEnd - line.start)))
+            break;
+        copy.replace(line.start, line.end - line.start, asComments.mid(line.start, line.end - line.start));
+        pos = line.end;
+    }
+    const QByteArray filler(front - newText.size(), '\n');
+    return {
+        oldText + gap + asComments,
+        oldText + gap + copy,
+        deadened(oldText, Lines::Headers) + gap + copy,
+        deadened(newText, Lines::Headers) + filler + copy,
+        newText + filler + copy,
+    };
+}
+
 // The line break the file uses (that of its first line); LF for a file without one.
 QByteArray lineEnding(QByteArrayView text)
 {
     const Line first = lineAt(text, 0);
     return first.end > first.textEnd ? text.sliced(first.textEnd, first.end - first.textEnd).toByteArray()
                                      : QByteArrayLiteral("\n");
+}
+
+// The value of a key's line: the text after its first "=", blanks at both ends and one
+// pair of enclosing quotes removed, at most MaxStringLength characters.
+QString valueOf(QByteArrayView line)
+{
+    QByteArrayView value = trimBlanks(line.sliced(line.indexOf('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    QString result = decodeText(value.toByteArray());
+    if (result.size() > TIniFile::MaxStringLength) {
+        qsizetype cut = TIniFile::MaxStringLength;
+        if (result[cut - 1].isHighSurrogate())
+            --cut;
+        result.truncate(cut);
+    }
+    return result;
 }
 
 } // namespace
@@ -237,29 +336,53 @@ int32_t StrToInt(const QString& text)
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
+TIniFile TIniFile::ReadOnce(QString fileName)
+{
+    TIniFile ini(std::move(fileName));
+    ini.m_readOnce = true;
+    try {
+        if (fileExists(ini.m_fileName))
+            ini.m_contents = readFile(ini.m_fileName);
+    } catch (const Error&) {
+        // an unreadable file reads as a missing one
+    }
+    return ini;
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& def) const
 {
-    Text text;
-    try {
-        text = fileText(m_fileName);
-    } catch (const Error&) {
-        return def; // an unreadable file reads as a missing one
-    }
+    const Text text = readText(m_readOnce, m_contents, m_fileName);
     const Location at = locate(text.bytes, section, ident);
     if (!at.key)
         return def;
-    const QByteArrayView line = QByteArrayView(text.bytes).sliced(at.keyLine.start, at.keyLine.textEnd - at.keyLine.start);
-    QByteArrayView value = trimBlanks(line.sliced(line.indexOf('=') + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.sliced(1, value.size() - 2);
-    QString result = decodeText(value.toByteArray());
-    if (result.size() > MaxStringLength) {
-        qsizetype cut = MaxStringLength;
-        if (result[cut - 1].isHighSurrogate())
-            --cut;
-        result.truncate(cut);
-    }
-    return result;
+    return valueOf(QByteArrayView(text.bytes).sliced(at.keyLine.start, at.keyLine.textEnd - at.keyLine.start));
+}
+
+QHash<QString, QString> TIniFile::ReadValues(const QString& section, const QStringList& idents) const
+{
+    QHash<QString, QStringList> wanted; // the names as compared, and as asked
+    for (const QString& ident : idents)
+        wanted[ident.toCaseFolded()] << ident;
+    // The name of a key line as compared: ASCII names, the usual ones, without decoding.
+    const auto folded = [](QByteArrayView name) {
+        for (const char c : name)
+            if (uchar(c) >= 0x80)
+                return decodeText(name.toByteArray()).toCaseFolded();
+        return QString::fromLatin1(name.toByteArray().toLower());
+    };
+    QHash<QString, QString> values;
+    const Text text = readText(m_readOnce, m_contents, m_fileName);
+    walkSection(
+        text.bytes, section, [](const Line&) {},
+        [&](const Line&, QByteArrayView content, QByteArrayView name) {
+            const auto asked = wanted.constFind(folded(name));
+            if (asked == wanted.cend() || values.contains(asked->first()))
+                return;
+            const QString value = valueOf(content);
+            for (const QString& ident : *asked)
+                values.insert(ident, value);
+        });
+    return values;
 }
 
 int32_t TIniFile::ReadInteger(const QString& section, const QString& ident, int32_t def) const
@@ -317,7 +440,14 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     out.append(QByteArrayView(data).first(from));
     out.append(piece);
     out.append(QByteArrayView(data).sliced(to));
-    writeFileReplacingOrInPlace(m_fileName, encodeFile(text.encoding, out));
+    writeFileReplacingOrInPlace(m_fileName, encodeFile(text.encoding, out), [&] {
+        // A UTF-16 file would need these steps in its own characters: it is written in one go.
+        QList<QByteArray> steps;
+        if (!data.isEmpty() && text.encoding != Encoding::Utf16LE && text.encoding != Encoding::Utf16BE)
+            for (const QByteArray& step : inPlaceSteps(data, out, eol))
+                steps << encodeFile(text.encoding, step);
+        return steps;
+    });
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int32_t value)

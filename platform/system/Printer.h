@@ -5,6 +5,7 @@
 
 class QPainter;
 class QPrinter;
+class QTemporaryFile;
 
 namespace plat {
 
@@ -20,7 +21,8 @@ public:
     // Begins a job on the default printer; raises "There is no default printer currently
     // selected" when there is none, and an error when the printer does not take the job.
     void BeginDoc(const QString& title);
-    // Ends the job and hands it to the printer; nothing happens when none is begun.
+    // Ends the job and hands it to the printer; nothing happens when none is begun. A
+    // printer that refuses the job raises a message naming it: the page was not printed.
     void EndDoc();
     bool Printing() const { return m_painter != nullptr; }
 
@@ -35,6 +37,9 @@ public:
 private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<QTemporaryFile> m_file;
+    QString m_printerName;
+    QString m_title;
     int m_dpiX = 0;
     int m_dpiY = 0;
 };

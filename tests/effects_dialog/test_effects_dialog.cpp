@@ -748,7 +748,9 @@ private slots:
             frmEffects->CheckAll->setChecked(true);
             QTest::mouseClick(frmEffects->butApply, Qt::LeftButton);
             QCOMPARE(run.dialogs->errors.size(), 2);
-            QCOMPARE(run.dialogs->errors.last(), QStringLiteral("Scan line index out of range"));
+            // The message names the picture and says that none was rewritten before it.
+            QCOMPARE(run.dialogs->errors.last(), "Scan line index out of range: " + EntryPath(1)
+                                                     + "\nAlready rewritten: 0 of 2 pictures.");
             QVERIFY(frmEffects->isModalShowing());
             frmEffects->btnCloseClick();
         });

@@ -342,15 +342,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "gone.bmp" << "File not found";
-        QTest::newRow("no picture kind") << "notes.txt" << "Unknown picture file extension (.txt)";
-        QTest::newRow("damaged") << "damaged.bmp" << "Bitmap image is not valid";
+        QTest::newRow("missing") << "gone.bmp" << "File not found: ";
+        QTest::newRow("no picture kind") << "notes.txt" << "Unknown picture file extension (.txt): ";
+        QTest::newRow("damaged") << "damaged.bmp" << "Bitmap image is not valid: ";
     }
     void filesThatDoNotLoad()
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
         ViewerRun run;
+        open(run, collection("load", qRgb(10, 200, 30)));
         writeBytes(path("notes.txt"), "text");
         writeBytes(path("damaged.bmp"), "BM not really");
         run.dialogs->pictureAnswers.push_back(QStringList{path(name)});
@@ -358,7 +359,8 @@ private slots:
         frameCommand([&] {
             clickNode(5);
             QTest::mouseClick(frmLayer->btnExtern, Qt::LeftButton);
-            QCOMPARE(run.dialogs->errors, QStringList({message}));
+            // The message names the file.
+            QCOMPARE(run.dialogs->errors, QStringList({message + path(name)}));
             QVERIFY(frmLayer->isVisible());
             QVERIFY(preview() == filePixels(frameFile(5)));
             // Cancelling the dialog changes nothing either.
@@ -423,7 +425,7 @@ private slots:
             const QByteArray out = child.readAllStandardOutput().trimmed();
             return out.isEmpty() ? "<nothing> " + child.readAllStandardError() : out;
         };
-        QCOMPARE(runCopy(), QByteArray("error: File not found"));
+        QCOMPARE(runCopy(), "error: File not found: " + QFile::encodeName(folder) + "/Frames/f3.bmp");
         const QString built = QFileInfo(QStringLiteral(LUMERAMA_BINARY)).absolutePath() + "/Frames";
         QVERIFY(QDir().mkpath(folder + "/Frames"));
         for (const QString& name : QDir(built).entryList({"*.bmp"}, QDir::Files))
@@ -455,18 +457,20 @@ private slots:
         QVERIFY(!frmAbout->isVisible());
     }
 
-    // The links hand their addresses to the desktop's URL handler; none answering is no error.
+    // The links hand their addresses to the desktop's URL handler; when none answers, or the
+    // one there reports that nothing took the address, the user is told which address.
     void aboutLinksOpenTheirAddresses()
     {
         ViewerRun run;
         frmAbout->show();
         const QByteArray oldPath = qgetenv("PATH");
-        const QString bin = path("bin");
-        QVERIFY(QDir().mkpath(bin));
+        const QString bin = path("bin"), failing = path("failing"), empty = path("empty");
+        for (const QString& folder : {bin, failing, empty})
+            QVERIFY(QDir().mkpath(folder));
         const QString log = path("opened.txt");
-        writeBytes(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log.toUtf8() + "'\n");
-        QVERIFY(QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+        writeUrlHandler(bin, log, 0);
+        writeUrlHandler(failing, path("failed.txt"), 3);
+        qputenv("PATH", bin.toUtf8());
         QTest::mouseClick(frmAbout->Label3, Qt::LeftButton);
         QTRY_COMPARE(readBytes(log), QByteArray("https://lumerama.example.org/\n"));
         QTest::mouseClick(frmAbout->Label4, Qt::LeftButton);
@@ -476,11 +480,23 @@ private slots:
         ViewerRun::click(frmMain->mnuOnline);
         QTRY_COMPARE(readBytes(log).count('\n'), 3);
         QVERIFY(readBytes(log).endsWith("\nhttps://lumerama.example.org/\n"));
-        // No handler at all.
-        qputenv("PATH", path("empty").toUtf8());
-        QTest::mouseClick(frmAbout->Label4, Qt::LeftButton);
-        qputenv("PATH", oldPath);
+        QTest::qWait(200);
         QVERIFY(run.dialogs->errors.isEmpty());
+
+        // A handler that finds no program for the address.
+        qputenv("PATH", failing.toUtf8());
+        QTest::mouseClick(frmAbout->Label3, Qt::LeftButton);
+        QTRY_COMPARE(run.dialogs->errors, QStringList{"No web browser could open https://lumerama.example.org/"});
+        QCOMPARE(readBytes(path("failed.txt")), QByteArray("https://lumerama.example.org/\n"));
+        // No handler at all.
+        run.dialogs->errors.clear();
+        qputenv("PATH", empty.toUtf8());
+        QTest::mouseClick(frmAbout->Label4, Qt::LeftButton);
+        QTRY_COMPARE(run.dialogs->errors, QStringList{"No mail program could open a mail to help@lumerama.example.org"});
+        run.dialogs->errors.clear();
+        ViewerRun::click(frmMain->mnuOnline);
+        QTRY_COMPARE(run.dialogs->errors, QStringList{"No web browser could open https://lumerama.example.org/"});
+        qputenv("PATH", oldPath);
         QVERIFY(frmAbout->isVisible());
         frmAbout->close();
     }

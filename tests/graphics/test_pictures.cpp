@@ -353,7 +353,7 @@ private slots:
         int changes = 0;
         picture.onChange = [&] { ++changes; };
         QCOMPARE(errorOf([&] { picture.loadFromFile(dir.path() + "/empty.bmp"); }),
-                 QStringLiteral("Bitmap image is not valid"));
+                 "Bitmap image is not valid: " + dir.path() + "/empty.bmp");
         QCOMPARE(changes, 0);
         QCOMPARE(picture.width(), 3);
     }
@@ -841,7 +841,7 @@ private slots:
         picture.saveToFile(dir.path() + "/out.ico");
         QCOMPARE(readBytes(dir.path() + "/out.ico"), readBytes(dir.path() + "/in.ico"));
         writeBytes(dir.path() + "/bad.ico", "not an icon");
-        QCOMPARE(errorOf([&] { picture.loadFromFile(dir.path() + "/bad.ico"); }), QStringLiteral("Icon image is not valid"));
+        QCOMPARE(errorOf([&] { picture.loadFromFile(dir.path() + "/bad.ico"); }), "Icon image is not valid: " + dir.path() + "/bad.ico");
     }
 
     // ---- The picture rewrite ----

@@ -41,7 +41,7 @@ private slots:
         // Up to the NUL the line names a real picture; the whole line names none.
         const QString hidden = plat::decodeName(folder() + QByteArray("real.bmp\0.jpg", 13));
         QVERIFY(!plat::fileExists(hidden));
-        QCOMPARE(errorOf([&] { plat::readFile(hidden); }), QString("File not found"));
+        QCOMPARE(errorOf([&] { plat::readFile(hidden); }), "File not found: " + hidden);
         QCOMPARE(errorOf([&] { plat::writeFileReplacing(hidden, "x"); }), "Unable to write to " + hidden);
         QCOMPARE(errorOf([&] { plat::writePicture24(plat::Bitmap(2, 2, plat::PixelFormat::pf24bit), hidden); }),
                  "Unable to write to " + hidden);
@@ -98,7 +98,7 @@ private slots:
             QCOMPARE(ImageCount, 0);
         }
         plat::Picture picture;
-        QCOMPARE(errorOf([&] { picture.loadFromFile("/dev/zero.bmp"); }), QString("File not found"));
+        QCOMPARE(errorOf([&] { picture.loadFromFile("/dev/zero.bmp"); }), QString("File not found: /dev/zero.bmp"));
         QVERIFY(::symlink("/dev/zero", QFile::encodeName(m_dir.filePath("zero.jpg")).constData()) == 0);
         QCOMPARE(errorOf([&] { picture.loadFromFile(m_dir.filePath("zero.jpg")); }),
                  "Cannot open file \"" + m_dir.filePath("zero.jpg") + "\". It is not a regular file");

@@ -7,10 +7,15 @@
 #include "platform/system/IniFile.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <csignal>
+#include <grp.h>
 
 namespace {
 
@@ -192,6 +197,56 @@ private slots:
         }, user);
         QCOMPARE(rc, 0);
         QCOMPARE(readBytes(path), Old);
+    }
+
+    // Written in place, a write killed at any moment leaves a file whose every key reads
+    // as before or as written, never a damaged line, however the system cuts the write
+    // short (at a page's edge, for a large file).
+    void killedInPlaceWriteLeavesNoHole()
+    {
+        // As root, a folder of root's that the user "nobody" may not write; otherwise the
+        // user's own folder made read-only.
+        const std::optional<OtherUser> user = otherUser();
+        if (!user && ::geteuid() == 0)
+            QSKIP("needs the user \"nobody\" when the tests run as root");
+        QTemporaryDir dir;
+        const QString path = user ? settingsOf(*user, dir) : dir.filePath("lumerama.ini");
+        // A large file, so that a write takes many pages; the changing key comes first.
+        QByteArray text = "[Settings]\nExt=short\n";
+        for (int i = 0; i < 4000; ++i)
+            text += "Fill" + QByteArray::number(i) + "=value of line " + QByteArray::number(i) + "\n";
+        writeBytes(path, text);
+        if (!user)
+            QCOMPARE(::chmod(native(dir.path()).constData(), 0555), 0);
+        const auto writable = qScopeGuard([&] { ::chmod(native(dir.path()).constData(), 0755); });
+        const QStringList values = {"short", QString(300, 'L'), QString(1000, 'M')};
+        QRandomGenerator random(7);
+        for (int round = 0; round < 300; ++round) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
+                    ::_exit(100);
+                plat::TIniFile ini(path);
+                for (int i = 0;; ++i)
+                    ini.WriteString("Settings", "Ext", values[i % values.size()]);
+            }
+            QThread::usleep(1000 + random.bounded(20000));
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            QVERIFY(WIFSIGNALED(status));
+            const plat::TIniFile ini(path);
+            QVERIFY2(values.contains(ini.ReadString("Settings", "Ext", "<missing>")), qPrintable(QString::number(round)));
+            const QHash<QString, QString> all = ini.ReadValues("Settings", [] {
+                QStringList names;
+                for (int i = 0; i < 4000; ++i)
+                    names << "Fill" + QString::number(i);
+                return names;
+            }());
+            for (int i = 0; i < 4000; ++i)
+                QVERIFY2(all.value("Fill" + QString::number(i)) == "value of line " + QString::number(i),
+                         qPrintable(QStringLiteral("round %1, line %2").arg(round).arg(i)));
+        }
     }
 
     void staleTemporaryFilesAreRemovedByTheNextRewrite()

@@ -29,7 +29,9 @@ const QByteArray kSample =
     "NoEquals\n"
     "\n"
     "[ Other Section ]\n"
-    "Font=other\n";
+    "Font=other\n"
+    "[settings]\n"
+    "Late=a second section of the name\n";
 
 } // namespace
 
@@ -59,7 +61,10 @@ private slots:
         QTest::newRow("other section") << "other section" << "FONT" << "other";
         QTest::newRow("missing key") << "Settings" << "Nope" << "<def>";
         QTest::newRow("missing section") << "Print" << "Font" << "<def>";
+        QTest::newRow("only the first section of a name") << "Settings" << "Late" << "<def>";
     }
+    // The same rules whether the file is read at every read, read once, or read for
+    // several keys at a time.
     void readString()
     {
         QFETCH(QString, section);
@@ -67,6 +72,20 @@ private slots:
         QFETCH(QString, expected);
         writeBytes(path("read.ini"), kSample);
         QCOMPARE(TIniFile(path("read.ini")).ReadString(section, key, "<def>"), expected);
+        const TIniFile once = TIniFile::ReadOnce(path("read.ini"));
+        QCOMPARE(once.ReadString(section, key, "<def>"), expected);
+        QCOMPARE(once.ReadValues(section, {key, "Font"}).value(key, "<def>"), expected);
+    }
+
+    // Read once, the file's later changes are not seen; a missing file reads as empty.
+    void readOnceKeepsItsOneReading()
+    {
+        writeBytes(path("once.ini"), "[S]\nK=before\n");
+        const TIniFile once = TIniFile::ReadOnce(path("once.ini"));
+        writeBytes(path("once.ini"), "[S]\nK=after\n");
+        QCOMPARE(once.ReadString("S", "K", ""), QString("before"));
+        QCOMPARE(once.ReadValues("S", {"k"}), (QHash<QString, QString>{{"k", "before"}}));
+        QVERIFY(TIniFile::ReadOnce(path("none.ini")).ReadValues("S", {"K"}).isEmpty());
     }
 
     void missingOrUnreadableFileGivesDefaults()

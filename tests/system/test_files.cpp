@@ -3,7 +3,9 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestFiles : public QObject {
     Q_OBJECT
@@ -53,6 +55,25 @@ private slots:
         QVERIFY(!plat::fileExists(name));
     }
 
+    // A long list is tested on several threads; each answer belongs to its own path.
+    void existenceOfManyFiles()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        std::vector<bool> expected;
+        for (int i = 0; i < 2000; ++i) {
+            paths << dir.path() + QStringLiteral("/f%1.bmp").arg(i);
+            expected.push_back(i % 3 != 1 && i % 7 != 0);
+            if (expected.back())
+                QVERIFY(::close(::creat(QFile::encodeName(paths.back()).constData(), 0644)) == 0);
+            else if (i % 7 == 0)
+                QVERIFY(::mkdir(QFile::encodeName(paths.back()).constData(), 0755) == 0); // no file
+        }
+        QCOMPARE(plat::filesExist(paths), expected);
+        QCOMPARE(plat::filesExist(paths.mid(0, 5)), std::vector<bool>(expected.begin(), expected.begin() + 5));
+        QVERIFY(plat::filesExist({}).empty());
+    }
+
     void missingFileIsFileNotFound()
     {
         QTemporaryDir dir;
@@ -60,7 +81,8 @@ private slots:
             plat::readFile(dir.path() + "/missing.glr");
             QFAIL("no error");
         } catch (const plat::Error& e) {
-            QCOMPARE(e.message(), QStringLiteral("File not found"));
+            // The message names the file.
+            QCOMPARE(e.message(), "File not found: " + dir.path() + "/missing.glr");
         }
         QVERIFY(!plat::fileExists(dir.path())); // a folder is not a file
     }

@@ -51,6 +51,16 @@ inline void writePicture(const QString& path, int width, int height, int red = 2
     plat::writePicture24(bmp, path);
 }
 
+// A stand-in for the desktop's URL handler: folder/xdg-open appends its arguments as one
+// line to log and exits with status. Put folder in PATH to use it.
+inline void writeUrlHandler(const QString& folder, const QString& log, int status)
+{
+    const QString handler = folder + QStringLiteral("/xdg-open");
+    writeBytes(handler, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + plat::encodeName(log) + "'\nexit "
+                            + QByteArray::number(status) + "\n");
+    QVERIFY(QFile::setPermissions(handler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
 // One run of the program: fresh unit variables, scripted dialogs, a recording sound
 // player, the forms created in their order and the main window shown.
 class ViewerRun {

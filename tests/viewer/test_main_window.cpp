@@ -16,7 +16,6 @@
 #include "viewer/AboutBox.h"
 #include "viewer/CommentWindow.h"
 
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMimeData>
 
@@ -30,15 +29,6 @@ QByteArray lines(const QStringList& paths, const QStringList& comments)
         out += plat::encodeName(paths[i]) + '^' + plat::encodeText(comments.value(i)) + "^\r\n";
     return out;
 }
-
-// Records the addresses handed to the desktop.
-class UrlSink : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 bool enabled(plat::TMenuItem* i) { return i->Enabled(); }
 
@@ -539,7 +529,7 @@ private slots:
         ViewerRun run;
         const QString missing = path("nowhere.glr");
         open(run, missing);
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + missing}));
         QCOMPARE(CollectionFile, missing);
         QVERIFY(!frmMain->mnuImage->Enabled());
         QVERIFY(!frmMain->btnEffect->isEnabled());
@@ -556,7 +546,7 @@ private slots:
         open(run, numbered("shown", 5));
         QCOMPARE(ImageCount, 5);
         open(run, path("gone.glr"));
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + path("gone.glr")}));
         // Nothing of the old strip stays behind a command.
         QCOMPARE(ImageCount, 0);
         for (int k = 1; k <= SlotCount; ++k)
@@ -568,30 +558,49 @@ private slots:
         QCOMPARE(panel(1), QString());
     }
 
-    void badPictureStopsTheRead()
+    // A picture of the first entries that cannot be loaded: its message names the file,
+    // the whole collection is read, its slot is empty and the commands are there.
+    void badPictureAmongTheFirstSlots()
     {
         ViewerRun run;
-        const QString a = picture("b-a.bmp", 30, 20);
         const QString bad = path("b-bad.bmp");
         writeBytes(bad, QByteArray("BM this is no bitmap"));
-        const QString c = picture("b-c.bmp");
-        const QString glr = collection("bad.glr", lines({a, bad, c}, {"a", "bad", "c"}));
-        open(run, glr);
-        QCOMPARE(run.dialogs->errors, QStringList({"Bitmap image is not valid"}));
-        QCOMPARE(ImageCount, 1);
-        QCOMPARE(slotHint(1), QStringLiteral("a"));
-        QVERIFY(!frmMain->Img[2]->isEnabled());
+        QStringList paths{picture("b-a.bmp", 30, 20), bad};
+        for (int i = 3; i <= 14; ++i)
+            paths << picture(QStringLiteral("b-%1.bmp").arg(i), 40 + i, 30);
+        QStringList comments{"a", "bad"};
+        for (int i = 3; i <= 14; ++i)
+            comments << QStringLiteral("c%1").arg(i);
+        open(run, collection("bad.glr", lines(paths, comments)));
+        QCOMPARE(run.dialogs->errors, QStringList({"Bitmap image is not valid: " + bad}));
+        QCOMPARE(ImageCount, 14);
+        QCOMPARE(panel(1), QStringLiteral("Image: 1 / 14"));
+        QCOMPARE(frmNewCollection->ValueListEditor1->Count(), 14);
+        // Slot 2 carries its own entry's hint and no picture; slot 3 shows entry 3.
+        QCOMPARE(slotHint(2), QStringLiteral("bad"));
+        QVERIFY(!frmMain->Img[2]->picture().graphic());
+        QCOMPARE(slotHint(3), QStringLiteral("c3"));
+        QCOMPARE(frmMain->Img[3]->picture().width(), 43);
         QCOMPARE(frmMain->Image1->size(), QSize(30, 20));
-        QCOMPARE(panel(1), QStringLiteral("Image: 1 / 1"));
-        QVERIFY(!frmMain->mnuImage->Enabled());   // the collection commands were not enabled
-        QVERIFY(frmMain->ShapeCur->isHidden());
+        // The commands are enabled as after a good Open.
+        QVERIFY(frmMain->mnuImage->Enabled() && frmMain->mnuAdd->Enabled() && frmMain->btnEffect->isEnabled());
+        QVERIFY(frmMain->ShapeCur->isVisible() && frmMain->BtnDown->isEnabled());
+        // The later entries are reachable.
+        for (int i = 0; i < 13; ++i)
+            QTest::keyClick(frmMain, Qt::Key_Down);
+        QCOMPARE(TopIndex + CurrentSlot, 14);
+        QCOMPARE(frmMain->Img[size_t(CurrentSlot)]->picture().width(), 54);
+        QCOMPARE(run.dialogs->errors.size(), 1);
 
+        // A picture of a kind the loader does not know, alone in its collection.
         const QString unknown = picture("b-u.bmp");
         QFile::rename(unknown, path("b-u.png"));
         open(run, collection("unknown.glr", lines({path("b-u.png")}, {"png"})));
-        QCOMPARE(run.dialogs->errors.last(), QStringLiteral("Unknown picture file extension (.png)"));
-        QCOMPARE(ImageCount, 0);
+        QCOMPARE(run.dialogs->errors.last(), "Unknown picture file extension (.png): " + path("b-u.png"));
+        QCOMPARE(ImageCount, 1);
+        QCOMPARE(slotHint(1), QStringLiteral("png"));
         QVERIFY(frmMain->Image1->picture().empty());
+        QCOMPARE(frmMain->windowTitle(), "Gavrel Lumerama 2007 - " + path("unknown.glr"));
     }
 
     void collectionWithoutAnEntry()
@@ -664,7 +673,7 @@ private slots:
     void commandLineOpenOfAMissingFile()
     {
         ViewerRun run({path("no such.glr")});
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + path("no such.glr")}));
         QVERIFY(!frmMain->mnuImage->Enabled());
         QVERIFY(!SkipOpenDialog);
         QVERIFY(frmSettings);   // start-up went on
@@ -711,7 +720,7 @@ private slots:
         QCoreApplication::sendEvent(frmMain, &enter2);
         QDropEvent drop2(QPointF(300, 300), Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(frmMain, &drop2);
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + path("gone.glr")}));
         QVERIFY(!OpenDropped);
     }
 
@@ -757,9 +766,16 @@ private slots:
         frmMain->mnuZoomInClick();
         const QSize zoomed = frmMain->Image1->size();
         ViewerRun::setOuterHeight(700);
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
-        // The layout pass stopped before the frame was sized.
-        QCOMPARE(frmMain->imgLayer->size(), zoomed);
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + path("unread-2.bmp")}));
+        // The pass went on: slot 2 is empty with its own hint, slot 3 was reloaded, the
+        // frame follows the main picture.
+        QVERIFY(!frmMain->Img[2]->picture().graphic());
+        QCOMPARE(slotHint(2), QStringLiteral("c2"));
+        QCOMPARE(frmMain->Img[3]->picture().width(), 43);
+        QVERIFY(frmMain->Img[3]->isEnabled());
+        QVERIFY(!frmMain->Img[4]->isEnabled());
+        QCOMPARE(frmMain->imgLayer->size(), frmMain->Image1->size());
+        QVERIFY(frmMain->imgLayer->size() != zoomed);
     }
 
     // ---- Main view ------------------------------------------------------------------------
@@ -1040,27 +1056,71 @@ private slots:
         QCOMPARE(panel(0), QStringLiteral("Open Collection..."));
     }
 
-    void helpAndOnlinePage()
+    // The items of the pop-up menus show their hints in status panel 0 while the mouse is
+    // over them, as the items of the menu bar do: a command, a submenu and an item of that
+    // submenu of the view's menu, and an item of the View button's menu.
+    void popUpItemsShowTheirHints()
     {
         ViewerRun run;
-        UrlSink sink;
-        QDesktopServices::setUrlHandler("file", &sink, "open");
-        QDesktopServices::setUrlHandler("https", &sink, "open");
-        // The file shipped beside the program
+        open(run, collection("pophints.glr", lines({picture("ph.bmp", 200, 150)}, {"p"})));
+        const auto hover = [](QMenu* menu, plat::TMenuItem* item) {
+            QTRY_VERIFY(menu->isVisible());
+            const QPoint at = menu->actionGeometry(item->action()).center();
+            // A menu takes a move as the user's once the mouse has travelled a little.
+            for (int i = 0; i < 8; ++i)
+                QTest::mouseMove(menu, at + QPoint(i % 2, 0));
+        };
+        QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5), frmMain->Image1->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(frmMain->Image1, &context);
+        QMenu* popup = frmMain->PopupMenu1->menu();
+        hover(popup, frmMain->mnuEffects1);
+        QTRY_COMPARE(panel(0), QStringLiteral("Add effects to image(s)"));
+        hover(popup, frmMain->AddDeleteimage1);
+        QTRY_COMPARE(panel(0), QStringLiteral("Add / Delete image or comment"));
+        hover(popup, frmMain->mnuImgView1);
+        QTRY_COMPARE(panel(0), QStringLiteral("Change view mode"));
+        QMenu* view = frmMain->mnuImgView1->menu();
+        QTRY_VERIFY(view->isVisible());
+        hover(view, frmMain->Proportional3);
+        QTRY_COMPARE(panel(0), QStringLiteral("Proportional    "));
+        view->hide();
+        popup->hide();
+
+        frmMain->ImgStyle->Popup(frmMain->btnImgView->mapToGlobal(QPoint(0, 40)));
+        hover(frmMain->ImgStyle->menu(), frmMain->Stretch3);
+        QTRY_COMPARE(panel(0), QStringLiteral("Stretch"));
+        frmMain->ImgStyle->menu()->hide();
+    }
+
+    // F1 and the About button show the help file beside the program through the desktop's
+    // handler; a missing file, or no program that shows it, is reported with the page.
+    void helpPage()
+    {
+        ViewerRun run;
         QCOMPARE(plat::Application::instance().HelpFile, plat::programDir() + "/help/index.html");
         const QString help = QStringLiteral(FIXTURES_DIR "/../../resources/beside/help/index.html");
         plat::Application::instance().HelpFile = help;
         QVERIFY2(plat::fileExists(help), qPrintable(help));
+        const QByteArray oldPath = qgetenv("PATH");
+        const QString bin = path("helpbin"), failing = path("helpfailing");
+        for (const QString& folder : {bin, failing})
+            QVERIFY(QDir().mkpath(folder));
+        const QString log = path("help-opened.txt");
+        writeUrlHandler(bin, log, 0);
+        writeUrlHandler(failing, path("help-failed.txt"), 3);
+        qputenv("PATH", bin.toUtf8());
         QTest::keyClick(frmMain, Qt::Key_F1);
         QTest::mouseClick(frmMain->btnAbout, Qt::LeftButton);
-        ViewerRun::click(frmMain->mnuOnline);
-        QDesktopServices::unsetUrlHandler("file");
-        QDesktopServices::unsetUrlHandler("https");
-        QCOMPARE(sink.urls.size(), 3);
-        QCOMPARE(sink.urls[0], QUrl::fromLocalFile(help));
-        QCOMPARE(sink.urls[1], QUrl::fromLocalFile(help));
-        QCOMPARE(sink.urls[2], QUrl("https://lumerama.example.org/"));
+        const QByteArray url = QUrl::fromLocalFile(help).toEncoded() + "\n";
+        QTRY_COMPARE(readBytes(log), url + url);
+        QTest::qWait(200);
         QVERIFY(run.dialogs->errors.isEmpty());
+        qputenv("PATH", failing.toUtf8());
+        QTest::keyClick(frmMain, Qt::Key_F1);
+        QTRY_COMPARE(run.dialogs->errors, QStringList{"No program could show the help page " + help});
+        QCOMPARE(readBytes(path("help-failed.txt")), url);
+        qputenv("PATH", oldPath);
+        run.dialogs->errors.clear();
         plat::Application::instance().HelpFile = path("nohelp.html");
         QTest::keyClick(frmMain, Qt::Key_F1);
         QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));

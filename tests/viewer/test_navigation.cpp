@@ -12,6 +12,7 @@
 #include <QMediaDevices>
 #include <QWheelEvent>
 #include <QtEndian>
+#include <map>
 
 namespace {
 
@@ -412,33 +413,73 @@ private slots:
         QTRY_VERIFY(!plat::soundPlayer().isPlaying());
     }
 
-    void pictureGoneBeforeItScrollsIn()
+    // Files removed while the collection is open, one while its picture is in the strip,
+    // one before it scrolls in. Every picture differs in size and colour, so a slot that
+    // kept or copied the wrong picture shows. A slot whose file is gone shows no picture
+    // and carries its own entry's hint.
+    void picturesGoneWhileTheStripScrolls()
     {
         ViewerRun run;
-        open(run, collection("gone", 5));
+        QByteArray text;
+        std::map<int, plat::Bitmap> pictures;
+        for (int i = 1; i <= 6; ++i) {
+            writePicture(picturePath("gone", i), 40 + 7 * i, 30 + 3 * i, 40 * i, 250 - 40 * i, 30 * i);
+            plat::Picture p;
+            p.loadFromFile(picturePath("gone", i));
+            pictures[i] = p.graphic()->toBitmap24();
+            text += plat::encodeName(picturePath("gone", i)) + "^c" + QByteArray::number(i) + "^\r\n";
+        }
+        writeBytes(path("gone.glr"), text);
+        open(run, path("gone.glr"));
+        QCOMPARE(SlotCount, 3);
         frmMain->mnuFollowsClick();
+        // Slot k shows entry TopIndex + k: its hint, and its picture or none.
+        const auto verifySlots = [&](std::initializer_list<bool> shown) {
+            int k = 1;
+            for (bool picture : shown) {
+                const int e = TopIndex + k;
+                plat::TImage* slot = frmMain->Img[size_t(k)];
+                QCOMPARE(shownEntry(k), e);
+                QVERIFY(slot->isEnabled());
+                if (picture)
+                    QVERIFY2(slot->picture().graphic() && slot->picture().graphic()->toBitmap24() == pictures[e],
+                             qPrintable(QStringLiteral("slot %1").arg(k)));
+                else
+                    QVERIFY2(!slot->picture().graphic(), qPrintable(QStringLiteral("slot %1").arg(k)));
+                ++k;
+            }
+        };
+        QVERIFY(QFile::remove(picturePath("gone", 3)));
         QTest::keyClick(frmMain, Qt::Key_Down);
         QTest::keyClick(frmMain, Qt::Key_Down);
-        QCOMPARE(panel(1), QStringLiteral("Image: 3 / 5"));
-        QVERIFY(QFile::remove(picturePath("gone", 4)));
+        QVERIFY(QFile::remove(picturePath("gone", 5)));
+        // The scroll skips the copy for entry 3, whose file is gone.
         QTest::keyClick(frmMain, Qt::Key_Down);
-        QCOMPARE(run.dialogs->errors, QStringList({"File not found"}));
-        // The step ended with the strip moved: the entering slot has its hint only.
         QCOMPARE(TopIndex, 1);
-        QCOMPARE(shownEntry(1), 2);
-        QCOMPARE(shownEntry(2), 3);
-        QCOMPARE(shownEntry(3), 4);
-        QCOMPARE(frmMain->Img[3]->picture().width(), 43);
-        // Nothing was shown.
-        QCOMPARE(panel(1), QStringLiteral("Image: 3 / 5"));
-        QCOMPARE(frmMain->Image1->picture().width(), 43);
-        // The next step skips the missing file when copying and reads entry 5.
+        verifySlots({true, false, true});
+        QVERIFY(run.dialogs->errors.isEmpty());
+        // Entry 5 scrolls in: the message names its file; the step shows the entry.
         QTest::keyClick(frmMain, Qt::Key_Down);
+        QCOMPARE(run.dialogs->errors, QStringList({"File not found: " + picturePath("gone", 5)}));
         QCOMPARE(TopIndex, 2);
-        QCOMPARE(frmMain->Img[2]->picture().width(), 43);   // kept: entry 4's file is gone
-        QCOMPARE(frmMain->Img[3]->picture().width(), 45);
-        QCOMPARE(panel(1), QStringLiteral("Image: 5 / 5"));
+        verifySlots({false, true, false});
+        QCOMPARE(panel(1), QStringLiteral("Image: 5 / 6"));
+        QVERIFY(!frmMain->Image1->picture().graphic());
+        QCOMPARE(frmMain->LabelComent->Caption(), QStringLiteral("c5"));
+        QTest::keyClick(frmMain, Qt::Key_Down);
+        QCOMPARE(TopIndex, 3);
+        verifySlots({true, false, true});
+        QCOMPARE(panel(1), QStringLiteral("Image: 6 / 6"));
         QVERIFY(!down());
+        // Back up through the scroll at slot 1: entry 3 enters and fails in turn.
+        QTest::keyClick(frmMain, Qt::Key_Up);
+        QTest::keyClick(frmMain, Qt::Key_Up);
+        QCOMPARE(run.dialogs->errors.size(), 1);
+        QTest::keyClick(frmMain, Qt::Key_Up);
+        QCOMPARE(TopIndex, 2);
+        QCOMPARE(run.dialogs->errors.last(), "File not found: " + picturePath("gone", 3));
+        verifySlots({false, true, false});
+        QCOMPARE(panel(1), QStringLiteral("Image: 3 / 6"));
     }
 };
 

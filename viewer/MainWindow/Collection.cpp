@@ -12,6 +12,7 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ValueListEditor.h"
 #include "platform/system/Application.h"
+#include "platform/system/Error.h"
 #include "platform/system/Files.h"
 #include "viewer/CollectionEditor.h"
 
@@ -29,18 +30,15 @@ namespace {
 void readLine(QByteArrayView line, QString& path, QString& comment)
 {
     const qsizetype first = line.indexOf('^');
-    QByteArray pathField, commentField;
     if (first < 0) {
-        pathField = line.toByteArray() + '^';
-        commentField = "^";
-    } else {
-        pathField = line.first(first + 1).toByteArray();
-        const QByteArrayView rest = line.sliced(first + 1);
-        const qsizetype second = rest.indexOf('^');
-        commentField = second < 0 ? rest.toByteArray() + '^' : rest.first(second + 1).toByteArray();
+        path = plat::decodeText(line) + QLatin1Char('^');
+        comment = QStringLiteral("^");
+        return;
     }
-    path = plat::decodeText(pathField);
-    comment = plat::decodeText(commentField);
+    path = plat::decodeText(line.first(first + 1));
+    const QByteArrayView rest = line.sliced(first + 1);
+    const qsizetype second = rest.indexOf('^');
+    comment = second < 0 ? plat::decodeText(rest) + QLatin1Char('^') : plat::decodeText(rest.first(second + 1));
 }
 
 } // namespace
@@ -137,61 +135,87 @@ void TfrmMain::mnuOpenClick()
     // before the first line belongs to no path.
     const qsizetype end = text.indexOf('\x1a') >= 0 ? text.indexOf('\x1a') : text.size();
     const QByteArrayView all(text.constData(), end);
+    // A picture of the first entries that cannot be loaded leaves its slot empty; the rest
+    // of the file is still read, and the errors are reported once the collection is in place.
+    plat::ErrorList failures;
+    // The entries' rows for the editor's list, appended once the file is read.
+    QStringList rowKeys, rowValues;
+    const auto appendRows = [&] {
+        if (frmNewCollection)
+            frmNewCollection->ValueListEditor1->AppendRows(rowKeys, rowValues);
+    };
     try {
         qsizetype pos = all.startsWith("\xef\xbb\xbf") ? 3 : 0;
+        // A stretch of lines at a time: their fields, then whether their pictures exist.
+        // The first stretch is short, so that the first pictures are loaded (and decoded
+        // meanwhile) before the rest is read.
+        qsizetype stretch = 64;
         while (pos < all.size()) {
-            const qsizetype lf = all.indexOf('\n', pos);
-            const qsizetype lineEnd = lf < 0 ? all.size() : lf;
-            qsizetype contentEnd = lineEnd;
-            if (lf >= 0 && contentEnd > pos && all[contentEnd - 1] == '\r')
-                --contentEnd;
-            const QByteArrayView line = all.sliced(pos, contentEnd - pos);
-            pos = lineEnd + 1;
-
-            // The line's fields go to the next free index.
-            const int index = ImageCount + 1;
-            while (FileList.size() <= index) {
-                FileList.append(QString());
-                CommentList.append(QString());
+            QStringList pathFields, commentFields, pictures;
+            while (pos < all.size() && pictures.size() < stretch) {
+                const qsizetype lf = all.indexOf('\n', pos);
+                const qsizetype lineEnd = lf < 0 ? all.size() : lf;
+                qsizetype contentEnd = lineEnd;
+                if (lf >= 0 && contentEnd > pos && all[contentEnd - 1] == '\r')
+                    --contentEnd;
+                readLine(all.sliced(pos, contentEnd - pos), pathFields.emplace_back(), commentFields.emplace_back());
+                pictures << pathFields.back().chopped(1);
+                pos = lineEnd + 1;
             }
-            readLine(line, FileList[index], CommentList[index]);
-            showAudioState(1);
-            // An entry whose picture is missing is skipped.
-            if (!plat::fileExists(EntryPath(index)))
-                continue;
-            // The first entries fill the slots.
-            if (index <= SlotCount) {
-                plat::TImage* slot = Img[size_t(index)];
-                slot->picture().loadFromFile(EntryPath(index));
-                plat::setHint(slot, EntryComment(index));
-                slot->setEnabled(true);
+            stretch = all.size();
+            const std::vector<bool> exists = plat::filesExist(pictures);
+            for (qsizetype line = 0; line < pictures.size(); ++line) {
+                // The line's fields go to the next free index.
+                const int index = ImageCount + 1;
+                while (FileList.size() <= index) {
+                    FileList.append(QString());
+                    CommentList.append(QString());
+                }
+                FileList[index] = std::move(pathFields[line]);
+                CommentList[index] = std::move(commentFields[line]);
+                // An entry whose picture is missing is skipped.
+                if (!exists[size_t(line)])
+                    continue;
+                // The first entries fill the slots.
+                if (index <= SlotCount) {
+                    plat::TImage* slot = Img[size_t(index)];
+                    plat::setHint(slot, EntryComment(index));
+                    slot->setEnabled(true);
+                    failures.collect([&] { loadSlotPicture(index, index); });
+                    // Entry 1 goes to the main view, whose decoding then runs while the rest is read.
+                    if (index == 1) {
+                        Image1->picture() = slot->picture();
+                        AsIs1Click();
+                        Image1->prepareDrawing();
+                    }
+                }
+                ImageCount = index;
+                rowKeys << pictures[line];
+                rowValues << EntryComment(index);
             }
-            ImageCount = index;
-            // The entry goes to the editor's list (slot 1 does not change after entry 1, so its copy is taken once)
-            LabelComent->setCaption(plat::hint(Img[1]));
-            if (frmNewCollection)
-                frmNewCollection->ValueListEditor1->InsertRow(EntryPath(index), EntryComment(index), true);
-            if (index == 1)
-                Image1->picture() = Img[1]->picture();
-            if (ImageCount >= 2)
-                BtnDown->setEnabled(true);
-            setCaption(MsgTitle + QStringLiteral(" - ") + CollectionFile);
-            showEntryNumber(1);
-            AsIs1Click();
         }
     } catch (...) {
         // The model is another one now: the kept picture no longer belongs to it.
         butUndo->setEnabled(false);
         mnuUndo->setEnabled(false);
         mnuUndo1->setEnabled(false);
+        appendRows();
+        showAudioState(1);
         if (ImageCount == 0)
             showNoEntry(false);
+        else
+            showFirstEntry();
         throw;
     }
+    appendRows();
+    // The audio state of entry 1 (of the last line read while no entry was taken in).
+    showAudioState(1);
     if (ImageCount == 0) {
         showNoEntry(true);
+        failures.raise();
         return;
     }
+    showFirstEntry();
     // The collection is in place.
     ShapeCur->show();
     ShapeCur1->show();
@@ -200,6 +224,21 @@ void TfrmMain::mnuOpenClick()
     mnuUndo->setEnabled(false);
     mnuUndo1->setEnabled(false);
     setZoomSteps();
+    failures.raise();
+}
+
+// The window at entry 1 once the collection is read: its comment and picture, the step
+// down, the title, its path and number, and the As Is mode.
+void TfrmMain::showFirstEntry()
+{
+    LabelComent->setCaption(plat::hint(Img[1]));
+    Image1->picture() = Img[1]->picture();
+    if (ImageCount >= 2)
+        BtnDown->setEnabled(true);
+    setCaption(MsgTitle + QStringLiteral(" - ") + CollectionFile);
+    showEntryNumber(1);
+    AsIs1Click();
+    Image1->prepareDrawing();
 }
 
 bool TfrmMain::WMDropFiles(const QStringList& files)

@@ -19,8 +19,8 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/graphics/Font.h"
 #include "platform/system/Application.h"
+#include "platform/system/Error.h"
 #include "platform/system/HelpViewer.h"
-#include "platform/system/Shell.h"
 #include "settings/SettingsDialog.h"
 #include "viewer/AboutBox.h"
 #include "viewer/CommentWindow.h"
@@ -604,14 +604,17 @@ void TfrmMain::FormResize()
         delete Img[size_t(k)];
         Img[size_t(k)] = nullptr;
     }
-    // Every slot reloads its entry's picture; slots past the last entry are emptied.
+    // Every slot reloads its entry's picture; slots past the last entry are emptied. A
+    // picture that cannot be loaded leaves its slot empty, and the pass goes on; the
+    // errors are reported at its end.
+    plat::ErrorList failures;
     for (int k = 1; k <= SlotCount; ++k) {
         plat::TImage* slot = Img[size_t(k)];
         const int e = TopIndex + k;
         if (e <= ImageCount) {
-            slot->picture().loadFromFile(EntryPath(e));
             plat::setHint(slot, EntryComment(e));
             slot->setEnabled(true);
+            failures.collect([&] { loadSlotPicture(k, e); });
         } else {
             slot->picture().clear();
             plat::setHint(slot, QString());
@@ -625,6 +628,7 @@ void TfrmMain::FormResize()
     // The frame and the zoom steps follow the main picture.
     imgLayer->setSize(Image1->width(), Image1->height());
     setZoomSteps();
+    failures.raise();
 }
 
 // Launchers
@@ -642,7 +646,7 @@ void TfrmMain::Exit1Click() { Close(); }
 
 void TfrmMain::mnuHelp1Click() { plat::showHelpContents(plat::Application::instance().HelpFile); }
 
-void TfrmMain::mnuOnlineClick() { plat::shellOpen(MakerWebPage); }
+void TfrmMain::mnuOnlineClick() { OpenMakerWebPage(); }
 
 void TfrmMain::setCommentWindowText(const QString& text)
 {

@@ -10,9 +10,11 @@
 #include "platform/controls/Menus.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/controls/ToolBar.h"
+#include "platform/graphics/JpegImage.h"
 #include "platform/graphics/PictureRewrite.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Dialogs.h"
+#include "platform/system/Error.h"
 #include "platform/system/Files.h"
 #include "platform/system/Shell.h"
 #include "settings/SettingsDialog.h"
@@ -37,7 +39,10 @@ void TfrmMain::bindPictureCommands()
 
 void TfrmMain::mnuEffectsClick()
 {
-    Image1->picture() = Img[size_t(CurrentSlot)]->picture();
+    plat::TImage* slot = selectedPictureSlot();
+    if (!slot)
+        return;
+    Image1->picture() = slot->picture();
     frmEffects->ShowModal();
 }
 
@@ -45,7 +50,10 @@ void TfrmMain::mnuEffects1Click() { mnuEffectsClick(); }
 
 void TfrmMain::mnuLayerClick()
 {
-    Image1->picture() = Img[size_t(CurrentSlot)]->picture();
+    plat::TImage* slot = selectedPictureSlot();
+    if (!slot)
+        return;
+    Image1->picture() = slot->picture();
     frmLayer->ShowModal();
 }
 
@@ -54,16 +62,6 @@ void TfrmMain::mnuLayer1Click() { mnuLayerClick(); }
 // Rotation, undo, copy, external program
 
 namespace {
-
-// The selected slot while it holds the picture of an entry; otherwise nothing, and the
-// commands on the selected picture do nothing.
-plat::TImage* selectedPictureSlot(const TfrmMain& form)
-{
-    if (CurrentSlot < 1 || CurrentSlot > SlotCount || TopIndex + CurrentSlot > ImageCount)
-        return nullptr;
-    plat::TImage* slot = form.Img[size_t(CurrentSlot)];
-    return slot && slot->picture().graphic() ? slot : nullptr;
-}
 
 bool isJpegExt(const QString& ext)
 {
@@ -87,37 +85,51 @@ void TfrmMain::RotateRight1Click() { mnuRotateRightClick(); }
 
 bool TfrmMain::RotateSelected(double Angle)
 {
-    plat::TImage* slot = selectedPictureSlot(*this);
+    plat::TImage* slot = selectedPictureSlot();
     if (!slot)
         return false;
     Image1->picture() = slot->picture();
     LabelComent->setCaption(plat::hint(slot));
     const QString path = EntryPath(TopIndex + CurrentSlot);
     CurrentExt = plat::lowerExt(path);
-    // A bitmap is turned where it is.
+
+    if (isJpegExt(CurrentExt)) {
+        // Decoded, turned and encoded: the new data go to the file and, once written,
+        // become the main view's and the slot's picture. A refused write leaves both
+        // showing the picture the file still holds.
+        QByteArray data;
+        {
+            const plat::Graphic* shown = Image1->picture().graphic();
+            const auto* jpeg = dynamic_cast<const plat::JpegImage*>(shown);
+            const plat::Bitmap turned = jpeg ? RotatedBitmap(jpeg->bitmap(), Angle)
+                                             : RotatedBitmap(shown->toBitmap24(), Angle);
+            data = plat::writePicture24(turned, path);
+        }
+        Image1->picture().setGraphic(std::make_unique<plat::JpegImage>(data));
+        slot->picture() = Image1->picture();
+        imgLayer->setSize(Image1->width(), Image1->height());
+        return true;
+    }
+
     if (CurrentExt == QLatin1String(".bmp")) {
+        // A bitmap is turned where it is and written as a 24-bit BMP; the slot takes the
+        // turned picture once the file holds it, or the main view the slot's again.
         RotateBitmap(Image1->picture().bitmap(), plat::clWhite, Angle);
         Image1->picture().changed();
-    }
-    slot->picture() = Image1->picture();
-    // Written back in its own form: the turned bitmap as a 24-bit BMP, a JPEG as the
-    // compressed data it was read with, any other picture as it was.
-    Image1->picture().saveToFile(path);
-    if (!isJpegExt(CurrentExt))
-        return false;
-
-    // A JPEG is decoded, turned, encoded again and read back.
-    {
-        plat::Bitmap B = Image1->picture().graphic()->toBitmap24();
-        RotateBitmap(B, plat::clWhite, Angle);
-        Image1->picture().assign(&B);
+        try {
+            Image1->picture().saveToFile(path);
+        } catch (...) {
+            Image1->picture() = slot->picture();
+            throw;
+        }
         slot->picture() = Image1->picture();
-        plat::writePicture24(Image1->picture().bitmap(), path);
+        imgLayer->setSize(Image1->width(), Image1->height());
+        return false;
     }
-    Image1->picture().loadFromFile(path);
-    slot->picture() = Image1->picture();
-    imgLayer->setSize(Image1->width(), Image1->height());
-    return true;
+
+    // Any other picture is written back as it was, unturned.
+    Image1->picture().saveToFile(path);
+    return false;
 }
 
 void TfrmMain::mnuUndoClick()
@@ -135,7 +147,7 @@ void TfrmMain::mnuUndoClick()
     if (current == undone) {
         Image1->picture() = bitUndo->picture();
     } else {
-        if (plat::TImage* slot = selectedPictureSlot(*this))
+        if (plat::TImage* slot = selectedPictureSlot())
             Image1->picture() = slot->picture();
         StatusBar->setPanelText(1, MsgImage + QString::number(current) + QStringLiteral(" / ")
                                        + QString::number(ImageCount));
@@ -149,14 +161,16 @@ void TfrmMain::mnuUndo1Click() { mnuUndoClick(); }
 
 void TfrmMain::mnuCopyClick()
 {
-    // What the main view shows now, not the selected slot.
+    // What the main view shows now, not the selected slot; nothing while that slot is empty.
+    if (!selectedPictureSlot())
+        return;
     if (const plat::Graphic* shown = Image1->picture().graphic())
         plat::copyPictureToClipboard(*shown);
 }
 
 void TfrmMain::mnuExtClick()
 {
-    plat::TImage* slot = selectedPictureSlot(*this);
+    plat::TImage* slot = selectedPictureSlot();
     if (!slot)
         return;
     Image1->picture() = slot->picture();
@@ -165,11 +179,12 @@ void TfrmMain::mnuExtClick()
     if (program.size() <= 1)
         return;
     // The path is one argument of its own; no shell reads it. A program that does not
-    // start is not reported: the user is asked to press OK all the same.
-    plat::shellExecute(program, {EntryPath(TopIndex + CurrentSlot)});
+    // start is reported, and then there is nothing to wait for.
+    if (!plat::shellExecute(program, {EntryPath(TopIndex + CurrentSlot)}))
+        throw plat::Error(QStringLiteral("The external program could not be started: %1").arg(program));
     plat::dialogs().showMessage(this, MsgPressOK);
     // The entry selected now: a slide show may have moved on while the box was open.
-    plat::TImage* selected = selectedPictureSlot(*this);
+    plat::TImage* selected = selectedPictureSlot();
     if (!selected)
         return;
     Image1->picture().loadFromFile(EntryPath(TopIndex + CurrentSlot));

@@ -51,6 +51,9 @@ void TfrmMain::ComposeFramed()
 
 void TfrmMain::mnuPrintClick()
 {
+    // Nothing to print while the selected slot holds no picture.
+    if (!selectedPictureSlot())
+        return;
     FormImageRelease release;
     const bool withFrame = frmSettings->chkFrames->Checked();
     if (withFrame)
@@ -84,6 +87,9 @@ void TfrmMain::JPG1Click() { SaveSelectedAs(SaveDialogJPG, true); }
 
 void TfrmMain::SaveSelectedAs(plat::TSaveDialog* dialog, bool asJpeg)
 {
+    // Nothing to save while the selected slot holds no picture.
+    if (!selectedPictureSlot())
+        return;
     FormImageRelease release;
     // The frame goes over the picture the main view shows now, before it changes below.
     const bool withFrame = frmSettings->chkSaveImg->Checked();
@@ -92,7 +98,9 @@ void TfrmMain::SaveSelectedAs(plat::TSaveDialog* dialog, bool asJpeg)
     if (!dialog->Execute(this))
         return;
 
-    plat::TImage* slot = Img[size_t(CurrentSlot)];
+    plat::TImage* slot = selectedPictureSlot();
+    if (!slot)
+        return;
     Image1->picture() = slot->picture();
     LabelComent->setCaption(plat::hint(slot));
     imgLayer->setSize(Image1->width(), Image1->height());

@@ -11,6 +11,7 @@
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/system/Application.h"
+#include "platform/system/Error.h"
 #include "platform/system/Files.h"
 #include "platform/system/SoundPlayer.h"
 #include "settings/SettingsDialog.h"
@@ -66,6 +67,54 @@ void TfrmMain::setSelection(int k)
 void TfrmMain::setSlotEntry(int k, int entry)
 {
     plat::setHint(Img[size_t(k)], EntryComment(entry));
+}
+
+void TfrmMain::loadSlotPicture(int k, int entry)
+{
+    plat::Picture& picture = Img[size_t(k)]->picture();
+    try {
+        picture.loadFromFile(EntryPath(entry));
+    } catch (...) {
+        // Never another entry's picture in its place: a command would write it over this file.
+        picture.clear();
+        throw;
+    }
+    // Its preview is decoded meanwhile, ready for the slot's next paint.
+    Img[size_t(k)]->prepareDrawing();
+}
+
+plat::TImage* TfrmMain::selectedPictureSlot() const
+{
+    if (CurrentSlot < 1 || CurrentSlot > SlotCount || TopIndex + CurrentSlot > ImageCount)
+        return nullptr;
+    plat::TImage* slot = Img[size_t(CurrentSlot)];
+    return slot && slot->picture().graphic() ? slot : nullptr;
+}
+
+// Slot k in a scroll takes its neighbour's picture and the hint of its own entry; when
+// that entry's file is gone, it shows no picture.
+void TfrmMain::scrollSlot(int k, int neighbour)
+{
+    const int e = TopIndex + k;
+    if (e > ImageCount)
+        return;
+    plat::TImage* slot = Img[size_t(k)];
+    if (plat::fileExists(EntryPath(e)))
+        slot->picture() = Img[size_t(neighbour)]->picture();
+    else
+        slot->picture().clear();
+    setSlotEntry(k, e);
+    slot->setEnabled(true);
+}
+
+// The slot entering the strip: its hint, then its picture read from the file. A picture
+// that cannot be loaded leaves it empty; the step still goes on to its end, and the error
+// is reported after it.
+void TfrmMain::enterSlot(int k, plat::ErrorList& failures)
+{
+    setSlotEntry(k, TopIndex + k);
+    Img[size_t(k)]->setEnabled(true);
+    failures.collect([&] { loadSlotPicture(k, TopIndex + k); });
 }
 
 void TfrmMain::showEntryNumber(int entry)
@@ -125,6 +174,7 @@ void TfrmMain::showSelectedEntry()
 void TfrmMain::BtnDownClick()
 {
     const int s = CurrentSlot, t = TopIndex, n = ImageCount, S = SlotCount;
+    plat::ErrorList failures;
     // The last entry reached: nothing follows it.
     if (s + t == n - 1)
         BtnDown->setEnabled(false);
@@ -137,26 +187,20 @@ void TfrmMain::BtnDownClick()
         // On the last slot, scroll by one entry: the slots take their lower neighbours' pictures.
         TopIndex = t + 1;
         BtnUp->setEnabled(true);
-        for (int k = 1; k <= S - 1; ++k) {
-            const int e = TopIndex + k;
-            if (e <= ImageCount && plat::fileExists(EntryPath(e))) {
-                Img[size_t(k)]->picture() = Img[size_t(k + 1)]->picture();
-                setSlotEntry(k, e);
-                Img[size_t(k)]->setEnabled(true);
-            }
-        }
-        setSlotEntry(S, TopIndex + S);
-        Img[size_t(S)]->picture().loadFromFile(EntryPath(TopIndex + S));
-        Img[size_t(S)]->setEnabled(true);
+        for (int k = 1; k <= S - 1; ++k)
+            scrollSlot(k, k + 1);
+        enterSlot(S, failures);
     }
     // The main view follows when the follow mode is on.
     if (FollowCursor)
         showSelectedEntry();
+    failures.raise();
 }
 
 void TfrmMain::BtnUpClick()
 {
     const int s = CurrentSlot, t = TopIndex, S = SlotCount;
+    plat::ErrorList failures;
     // The first entry reached: nothing precedes it.
     if (s + t == 2)
         BtnUp->setEnabled(false);
@@ -169,21 +213,14 @@ void TfrmMain::BtnUpClick()
         // On the first slot, scroll back by one entry: the slots take their upper neighbours' pictures.
         TopIndex = t - 1;
         BtnDown->setEnabled(true);
-        for (int k = S; k >= 2; --k) {
-            const int e = TopIndex + k;
-            if (e <= ImageCount && plat::fileExists(EntryPath(e))) {
-                Img[size_t(k)]->picture() = Img[size_t(k - 1)]->picture();
-                setSlotEntry(k, e);
-                Img[size_t(k)]->setEnabled(true);
-            }
-        }
-        setSlotEntry(1, TopIndex + 1);
-        Img[1]->picture().loadFromFile(EntryPath(TopIndex + 1));
-        Img[1]->setEnabled(true);
+        for (int k = S; k >= 2; --k)
+            scrollSlot(k, k - 1);
+        enterSlot(1, failures);
     }
     // The main view follows when the follow mode is on.
     if (FollowCursor)
         showSelectedEntry();
+    failures.raise();
 }
 
 void TfrmMain::ImageClick(plat::TImage* sender)
