@@ -458,9 +458,9 @@ private slots:
         QFETCH(bool, oldComment);
         if (readOnlyFolder && ::geteuid() == 0)
             QSKIP("a read-only folder refuses only an unprivileged user (scripts/test runs this as nobody)");
-        if (qEnvironmentVariableIsEmpty("PULSE_SERVER") && !m_server) {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
             m_server = std::make_unique<PrivateSoundServer>(QStringList{QStringLiteral("module-null-source source_name=nullsource")});
-            QVERIFY2(m_server->ok(), "no sound server, and pulseaudio did not start");
+            QVERIFY2(m_server->ok(), "no sound server, and pulseaudio did not start: " + m_server->log());
             m_server->use();
         }
         if (!serverReached()) {

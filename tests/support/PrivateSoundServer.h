@@ -2,6 +2,8 @@
 // A sound server of one test's or benchmark's own: PulseAudio with a null sink "nullsink"
 // and whatever modules the caller adds, in a temporary folder, stopped at the end.
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -38,6 +40,12 @@ public:
     }
 
     bool ok() const { return QFileInfo::exists(socket()); }
+    // What the server wrote to its log (why it did not start, say).
+    QByteArray log() const
+    {
+        QFile f(m_dir.path() + QStringLiteral("/log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QByteArray address() const { return "unix:" + socket().toLocal8Bit(); }
     // Makes this process (and the processes it starts) use this server; call it before the
     // first use of sound.
@@ -56,7 +64,8 @@ public:
 private:
     QString socket() const { return m_dir.path() + QStringLiteral("/native"); }
 
-    QTemporaryDir m_dir;
+    // A folder name without blanks: the server's module arguments split at them.
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/lumerama-sound-XXXXXX")};
     QProcess m_daemon;
 };
 
