@@ -202,7 +202,8 @@ bool Bitmap::operator==(const Bitmap& other) const
         const uint8_t* a = scanLine(y);
         const uint8_t* b = other.scanLine(y);
         const size_t whole = (size_t(m_width) * bitsPerPixel(m_format)) / 8;
-        if (std::memcmp(a, b, whole) != 0)
+        // No whole byte, nothing to compare; a bitmap of width 0 has no pixel memory at all.
+        if (whole > 0 && std::memcmp(a, b, whole) != 0)
             return false;
         if (used > whole) {
             const int bits = int((size_t(m_width) * bitsPerPixel(m_format)) % 8);
