@@ -1,11 +1,28 @@
-// The quarter turn of a 4000 x 3000 24-bit picture, against plain copies of it.
+// The quarter turn of a 4000 x 3000 24-bit picture, against plain copies of it; and the
+// rotation of a 12-megapixel JPEG entry: from the command to the repainted window, and
+// the file-to-file part on one core against `vips rot` on one core, in the same run.
+#include "Photograph.h"
+#include "Timing.h"
 #include "effects/RotateBitmap.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/graphics/PictureRewrite.h"
+#include "platform/system/Files.h"
+#include "settings/SettingsDialog.h"
+#include "viewer/MainWindow.h"
+#include "viewer/Program.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <sched.h>
 #include <vector>
 
 using plat::Bitmap;
@@ -94,4 +111,207 @@ BENCHMARK(BM_CopyBitmap)->Apply(Setup);
 BENCHMARK(BM_NewBitmap)->Apply(Setup);
 BENCHMARK(BM_Rotate)->Arg(90)->Arg(270)->Apply(Setup);
 
-BENCHMARK_MAIN();
+// ---------------------------------------------------------------------------------------
+// A JPEG entry of 4000 x 3000 turned by the program.
+
+namespace {
+
+// The photograph as a JPEG file, and a collection of it alone.
+struct JpegEntry {
+    QTemporaryDir dir;
+    QByteArray original = plat::JpegImage::encode(photograph(Width, Height, 4242));
+    QString file = dir.path() + QStringLiteral("/picture.jpg");
+    QString glr = dir.path() + QStringLiteral("/picture.glr");
+    JpegEntry()
+    {
+        plat::writeFileReplacing(file, original);
+        plat::writeFileReplacing(glr, plat::encodeName(file) + "^turned^\r\n");
+    }
+    void restore() { plat::writeFileReplacing(file, original); }
+};
+
+JpegEntry& entry()
+{
+    static JpegEntry e;
+    return e;
+}
+
+// The file as the turn worked out from its definition gives it: decoded, turned in place,
+// encoded by the picture rewrite's encoder.
+QByteArray expectedTurn(const QByteArray& data)
+{
+    plat::Bitmap b = plat::JpegImage::decode(data);
+    RotateBitmap(b, plat::clWhite, 90);
+    return plat::JpegImage::encode(b);
+}
+
+// Runs the rest of the calling benchmark on one CPU (the one it is on), which the picture
+// loops and the programs it starts then keep to.
+struct OneCore {
+    cpu_set_t old;
+    OneCore()
+    {
+        sched_getaffinity(0, sizeof old, &old);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof old, &old); }
+};
+
+// `vips rot` from file to file at quality 90 on one thread; milliseconds, or -1.
+double vipsRotMs(const QString& in, const QString& out)
+{
+    static const QString vips = QStandardPaths::findExecutable(QStringLiteral("vips"));
+    if (vips.isEmpty())
+        return -1;
+    QProcess p;
+    const double start = nowMs();
+    p.start(vips, {QStringLiteral("--vips-concurrency=1"), QStringLiteral("rot"), in, out + QStringLiteral("[Q=90]"),
+                   QStringLiteral("d90")});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return -1;
+    return nowMs() - start;
+}
+
+// The window open on the entry, the picture shown in full.
+struct RotationWindow {
+    QTemporaryDir settings;
+    RotationWindow()
+    {
+        entry().restore();
+        Project1::resetUnits();
+        setSettingsFileName(settings.path() + QStringLiteral("/lumerama.ini"));
+        Project1::startUp({entry().glr});
+        frmMain->show();
+        QCoreApplication::processEvents();
+        frmMain->repaint();
+    }
+    ~RotationWindow() { Project1::shutDown(); }
+};
+
+// Ctrl+R to the repainted window, on all cores; the first turn's file is checked against
+// the turn worked out from its definition, and its SHA-1 named in the label.
+void BM_RotateJpegCommand(benchmark::State& state)
+{
+    RotationWindow window;
+    std::vector<double> command, repaint;
+    QString sha;
+    for (auto _ : state) {
+        const QByteArray before = plat::readFile(entry().file);
+        const double c = nowMs();
+        frmMain->mnuRotateRightClick();
+        const double r = nowMs();
+        QCoreApplication::processEvents();
+        frmMain->repaint();
+        const double end = nowMs();
+        command.push_back(r - c);
+        repaint.push_back(end - r);
+        state.SetIterationTime((end - c) / 1000);
+        state.PauseTiming();
+        const QByteArray after = plat::readFile(entry().file);
+        if (sha.isEmpty()) {
+            if (after != expectedTurn(before)) {
+                state.SkipWithError("the turned file differs from the turn worked out");
+                return;
+            }
+            sha = QString::fromLatin1(QCryptographicHash::hash(after, QCryptographicHash::Sha1).toHex().left(12));
+        }
+        state.ResumeTiming();
+    }
+    state.counters["command_ms"] = median(command);
+    state.counters["repaint_ms"] = median(repaint);
+    state.SetLabel(QStringLiteral("medians; first output sha1 %1").arg(sha).toStdString());
+}
+BENCHMARK(BM_RotateJpegCommand)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+
+// The file-to-file part with the program's own steps (read, decode, turn, encode, write),
+// against `vips rot`, both on one core, interleaved.
+void BM_RotateJpegFileToFileVsVips(benchmark::State& state)
+{
+    OneCore pinned;
+    const QString out = entry().dir.path() + QStringLiteral("/turned.jpg");
+    const QString vipsOut = entry().dir.path() + QStringLiteral("/vips.jpg");
+    plat::writeFileReplacing(out, entry().original);
+    std::vector<double> read, decode, turn, encode, write, total, vips;
+    for (auto _ : state) {
+        const double t0 = nowMs();
+        const plat::JpegImage jpeg(plat::readFile(entry().file));
+        const double t1 = nowMs();
+        const plat::Bitmap& pixels = jpeg.bitmap();
+        const double t2 = nowMs();
+        const plat::Bitmap turned = RotatedBitmap(pixels, 90);
+        const double t3 = nowMs();
+        const QByteArray data = plat::encodePicture24(turned, out);
+        const double t4 = nowMs();
+        plat::writeFileReplacing(out, data);
+        const double t5 = nowMs();
+        read.push_back(t1 - t0);
+        decode.push_back(t2 - t1);
+        turn.push_back(t3 - t2);
+        encode.push_back(t4 - t3);
+        write.push_back(t5 - t4);
+        total.push_back(t5 - t0);
+        state.SetIterationTime((t5 - t0) / 1000);
+        const double v = vipsRotMs(entry().file, vipsOut);
+        if (v < 0) {
+            state.SkipWithError("vips rot failed or is not installed");
+            return;
+        }
+        vips.push_back(v);
+    }
+    state.counters["read_ms"] = median(read);
+    state.counters["decode_ms"] = median(decode);
+    state.counters["turn_ms"] = median(turn);
+    state.counters["encode_ms"] = median(encode);
+    state.counters["write_ms"] = median(write);
+    state.counters["vips_rot_ms"] = median(vips);
+    state.counters["ratio"] = median(total) / median(vips);
+    state.SetLabel("medians, one core; target ratio 1.0");
+}
+BENCHMARK(BM_RotateJpegFileToFileVsVips)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+
+// The command alone (without the repaint) on one core, against `vips rot` on one core.
+void BM_RotateJpegCommandOneCoreVsVips(benchmark::State& state)
+{
+    RotationWindow window;
+    OneCore pinned;
+    const QString vipsOut = entry().dir.path() + QStringLiteral("/vips.jpg");
+    std::vector<double> command, vips;
+    for (auto _ : state) {
+        const double c = nowMs();
+        frmMain->mnuRotateRightClick();
+        const double t = nowMs() - c;
+        command.push_back(t);
+        state.SetIterationTime(t / 1000);
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        frmMain->repaint();
+        state.ResumeTiming();
+        const double v = vipsRotMs(entry().file, vipsOut);
+        if (v < 0) {
+            state.SkipWithError("vips rot failed or is not installed");
+            return;
+        }
+        vips.push_back(v);
+    }
+    state.counters["vips_rot_ms"] = median(vips);
+    state.counters["ratio"] = median(command) / median(vips);
+    state.SetLabel("medians, one core");
+}
+BENCHMARK(BM_RotateJpegCommandOneCoreVsVips)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    entry(); // the picture is made before any timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,6 +19,7 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/TrackBar.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/JpegImage.h"
 #include "platform/graphics/PicturePrefetch.h"
 #include "platform/graphics/PictureRewrite.h"
 #include "platform/system/Application.h"
@@ -39,12 +40,10 @@ using plat::place;
 
 using plat::autoSizedLabel;
 
-// A value label: wide enough for "-255".
+// A value label: the position of its bar, 0 at first.
 plat::TLabel* valueLabel(QWidget* parent, const char* name, int left, int top)
 {
-    auto* l = autoSizedLabel(parent, name, left, top, QStringLiteral("-255"));
-    l->setCaption(QStringLiteral("0"));
-    return l;
+    return autoSizedLabel(parent, name, left, top, QStringLiteral("0"));
 }
 
 plat::TTrackBar* trackBar(QWidget* parent, const char* name, int left, int top, int width, int height,
@@ -369,6 +368,9 @@ void TfrmEffects::ApplyToCurrent()
     CurrentExt = plat::lowerExt(path);
     // The undo record is complete before the file is written.
     frmMain->bitUndo->picture() = frmMain->Image1->picture();
+    // Undo needs a JPEG's compressed data only, not its decoded pixels.
+    if (auto* kept = dynamic_cast<plat::JpegImage*>(frmMain->bitUndo->picture().graphic()))
+        kept->dropDecodings();
     UndoSlot = CurrentSlot;
     UndoTop = TopIndex;
     plat::writePicture24(ImgPreview->PictureDisplayed().bitmap(), path);

@@ -107,9 +107,11 @@ void TOrImage::OriginalChanged()
     }
     FConverting = true;
     try {
+        // The converted picture becomes the displayed one and the original its copy: two
+        // pictures' worth of pixels, besides what the graphic held.
         auto converted = std::make_unique<Bitmap>(DrawnOnWhite(*graphic));
         FPictureOriginal->clear();
-        FPictureDisplayed->assign(converted.get());
+        FPictureDisplayed->setGraphic(std::move(converted));
         FPictureOriginal->assign(FPictureDisplayed->graphic());
     } catch (...) {
         FConverting = false;

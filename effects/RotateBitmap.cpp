@@ -40,19 +40,18 @@ inline void copyRun(uint8_t* dst, const uint8_t* const* rows, int c, int x0, int
 
 } // namespace
 
-void RotateBitmap(plat::Bitmap& Bitmap, plat::TColor BackColor, double Angle)
+plat::Bitmap RotatedBitmap(const plat::Bitmap& Source, double Angle)
 {
-    (void)BackColor; // a quarter turn fills every pixel from the picture
     const bool clockwise = Angle == 90.0;
     if (!clockwise && Angle != 270.0)
         throw std::invalid_argument("RotateBitmap turns by 90 or 270 degrees only");
+    if (Source.pixelFormat() != plat::PixelFormat::pf24bit)
+        return RotatedBitmap(Source.toBitmap24(), Angle);
 
-    Bitmap.setPixelFormat(plat::PixelFormat::pf24bit);
-    // The source keeps the converted pixels; the bitmap gets the turned size.
-    const plat::Bitmap C = std::move(Bitmap);
+    const plat::Bitmap& C = Source;
     const int W = C.width();
     const int H = C.height();
-    Bitmap = plat::Bitmap(H, W, plat::PixelFormat::pf24bit);
+    plat::Bitmap Bitmap(H, W, plat::PixelFormat::pf24bit);
 
     // Entry x holds the source row whose pixels land in column x of the result.
     std::vector<const uint8_t*> rows(size_t(H), nullptr);
@@ -84,4 +83,15 @@ void RotateBitmap(plat::Bitmap& Bitmap, plat::TColor BackColor, double Angle)
             }
         }
     });
+    return Bitmap;
+}
+
+void RotateBitmap(plat::Bitmap& Bitmap, plat::TColor BackColor, double Angle)
+{
+    (void)BackColor; // a quarter turn fills every pixel from the picture
+    if (Angle != 90.0 && Angle != 270.0)
+        throw std::invalid_argument("RotateBitmap turns by 90 or 270 degrees only");
+    // The converted pixels are the source; the bitmap then takes the turned copy.
+    Bitmap.setPixelFormat(plat::PixelFormat::pf24bit);
+    Bitmap = RotatedBitmap(Bitmap, Angle);
 }

@@ -8,3 +8,7 @@
 // becomes H x W. Every result pixel comes from the picture, so BackColor never shows.
 // Any other angle raises std::invalid_argument and leaves the bitmap as it was.
 void RotateBitmap(plat::Bitmap& Bitmap, plat::TColor BackColor, double Angle);
+
+// The same quarter turn as a new bitmap, the source left as it is (a picture of another
+// depth is turned from a 24-bit copy).
+plat::Bitmap RotatedBitmap(const plat::Bitmap& Source, double Angle);

@@ -228,12 +228,12 @@ void TfrmSettings::createLayout()
     Label7 = autoSizedLabel(GroupBox4, "Label7", 56, 40, QStringLiteral("%"));
     chkFrames = checkBox(GroupBox4, "chkFrames", 8, 72, 153, 17, QStringLiteral("Print frames"), false);
 
-    // Non-visual parts. Language files and programs are looked for without regard to case
-    // of the extension; any file may be a program here.
+    // Non-visual parts. The file dialogs match an extension in either case; any file may
+    // be a program here.
     OpenDialog = new plat::TOpenDialog(this, QStringLiteral("OpenDialog"));
-    OpenDialog->Filter = QStringLiteral("WAV Files|*.wav;*.WAV");
+    OpenDialog->Filter = QStringLiteral("WAV Files|*.wav");
     OpenLng = new plat::TOpenDialog(this, QStringLiteral("OpenLng"));
-    OpenLng->Filter = QStringLiteral("Gavrel Lumerama Language files (*.GLN)|*.GLN;*.gln");
+    OpenLng->Filter = QStringLiteral("Gavrel Lumerama Language files (*.GLN)|*.GLN");
     OpenExt = new plat::TOpenDialog(this, QStringLiteral("OpenExt"));
     OpenExt->Filter = QStringLiteral("Programs|*");
 }

@@ -13,6 +13,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/system/Application.h"
 #include "platform/system/Dialogs.h"
+#include "platform/system/DisplayText.h"
 #include "platform/system/Files.h"
 #include "viewer/MainWindow.h"
 
@@ -213,9 +214,11 @@ void TfrmNewCollection::btnGoClick()
     const QString t = locale.toLower(Edit1->Text());
     if (t.isEmpty())
         return;
-    // Only the rows below the current one, without wrapping around.
+    // Only the rows below the current one, without wrapping around. A comment is
+    // compared as the list shows it (bytes of a Windows-1252 collection as their
+    // characters).
     for (int i = r + 1; i <= n; ++i) {
-        if (locale.toLower(ValueListEditor1->Values(i)).contains(t)) {
+        if (locale.toLower(plat::displayText(ValueListEditor1->Values(i))).contains(t)) {
             ValueListEditor1->setRow(i);
             ValueListEditor1->setFocus();
             return;

@@ -80,10 +80,7 @@ TfrmLayer::TfrmLayer(QWidget* parent) : plat::TForm(parent)
 
 void TfrmLayer::createLayout()
 {
-    Label1 = new plat::TLabel(this, QStringLiteral("Label1"));
-    Label1->move(8, 4);
-    Label1->setCaption(QStringLiteral("Select image:"));
-    Label1->adjustSize();
+    Label1 = plat::autoSizedLabel(this, "Label1", 8, 4, QStringLiteral("Select image:"));
 
     TreeView1 = new plat::TTreeView(this, QStringLiteral("TreeView1"));
     TreeView1->setGeometry(2, 23, 151, 270);

@@ -1,6 +1,7 @@
 #include "platform/controls/Label.h"
 #include "platform/system/DisplayText.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 
 namespace plat {
@@ -12,7 +13,26 @@ TLabel::TLabel(QWidget* parent, const QString& name) : QLabel(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TLabel::setCaption(const QString& caption) { setText(displayText(caption)); }
+void TLabel::setCaption(const QString& caption)
+{
+    setText(displayText(caption));
+    if (m_autoSize)
+        adjustSize();
+}
+
+void TLabel::setAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    if (m_autoSize)
+        adjustSize();
+}
+
+void TLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (m_autoSize && event->type() == QEvent::FontChange)
+        adjustSize();
+}
 
 void TLabel::mousePressEvent(QMouseEvent* event)
 {
@@ -42,8 +62,8 @@ TLabel* autoSizedLabel(QWidget* parent, const char* name, int left, int top, con
 {
     auto* l = new TLabel(parent, QString::fromLatin1(name));
     l->move(left, top);
+    l->setAutoSize(true);
     l->setCaption(caption);
-    l->adjustSize();
     return l;
 }
 

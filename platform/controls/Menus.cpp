@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QVariant>
 
@@ -20,6 +21,7 @@ TMenuItem::TMenuItem(QWidget* owner, const QString& name) : m_kind(Submenu), m_o
     m_menu = new QMenu(owner);
     m_menu->setObjectName(name);
     m_action = m_menu->menuAction();
+    m_menu->installEventFilter(this);
 }
 
 TMenuItem::TMenuItem(TMenuItem* parent, Kind kind, const QString& name, const QString& caption,
@@ -32,6 +34,7 @@ TMenuItem::TMenuItem(TMenuItem* parent, Kind kind, const QString& name, const QS
         m_menu = new QMenu(owner());
         m_menu->setObjectName(name);
         m_action = m_menu->menuAction();
+        m_menu->installEventFilter(this);
     } else {
         m_action = new QAction(this);
         m_action->setSeparator(kind == Separator);
@@ -50,6 +53,31 @@ TMenuItem::TMenuItem(TMenuItem* parent, Kind kind, const QString& name, const QS
 
 // Menus belong to the owner widget and go with it.
 TMenuItem::~TMenuItem() = default;
+
+// A menu shows the hint of the item under the mouse by sending it to the widget that
+// opened the menu. A menu of the menu bar has one; a pop-up menu has none, and the hint
+// then reaches the item itself (a command) or its submenu's window (a submenu), neither
+// of which lies inside the owner: both pass it on to the owner.
+bool TMenuItem::passHint(QEvent* event)
+{
+    if (event->type() != QEvent::StatusTip)
+        return false;
+    QWidget* target = owner();
+    if (!target)
+        return false;
+    QStatusTipEvent tip(static_cast<QStatusTipEvent*>(event)->tip());
+    QCoreApplication::sendEvent(target, &tip);
+    return true;
+}
+
+bool TMenuItem::event(QEvent* event) { return passHint(event) || QObject::event(event); }
+
+bool TMenuItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_menu && passHint(event))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
 
 QWidget* TMenuItem::owner() const
 {

@@ -60,7 +60,13 @@ public:
     QAction* action() const { return m_action; }
     QMenu* menu() const { return m_menu; }
 
+protected:
+    // The hint of an item under the mouse goes to the owner, also from a pop-up menu.
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool passHint(QEvent* event);
     void updateText();
     QWidget* owner() const;
 

@@ -35,6 +35,8 @@ public:
     // Takes over the decodings other has made and this picture has not, when both hold
     // the same compressed data (the same data decodes to the same pixels).
     void shareDecodings(const JpegImage& other);
+    // Lets go of the decodings; the picture decodes again when it is next drawn.
+    void dropDecodings() { m_decoded = {}; }
 
 private:
     QByteArray m_data;

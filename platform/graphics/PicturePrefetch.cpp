@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -25,12 +26,21 @@ bool loadedAhead(const QString& path)
 
 // The file as loading it gives it; a JPEG decoded as the picture control would decode it.
 // A JPEG whose pixels cannot be decoded is passed on as it is: the error then comes where
-// the picture is used, as without the prefetch.
-std::unique_ptr<Graphic> load(const QString& path)
+// the picture is used, as without the prefetch. Before the pixels are decoded (a BMP
+// before it is read), beforeDecoding learns how many bytes they take and may wait.
+std::unique_ptr<Graphic> load(const QString& path, const std::function<void(int64_t)>& beforeDecoding = {})
 {
     std::unique_ptr<Graphic> graphic = graphicForExtension(path);
+    auto* jpeg = dynamic_cast<JpegImage*>(graphic.get());
+    if (!jpeg && beforeDecoding) {
+        struct stat st;
+        if (::stat(encodeName(path).constData(), &st) == 0)
+            beforeDecoding(int64_t(st.st_size));
+    }
     graphic->loadFromFile(path);
-    if (auto* jpeg = dynamic_cast<JpegImage*>(graphic.get())) {
+    if (jpeg) {
+        if (beforeDecoding)
+            beforeDecoding(int64_t(Bitmap::strideFor(jpeg->width(), PixelFormat::pf24bit)) * jpeg->height());
         try {
             auto decoded = std::make_unique<Bitmap>(JpegImage::decode(jpeg->data()));
             if (decoded->width() == jpeg->width() && decoded->height() == jpeg->height())
@@ -61,6 +71,12 @@ std::vector<bool> repeatsAnEarlierFile(const QStringList& paths)
 
 } // namespace
 
+int64_t& largePictureBytes()
+{
+    static int64_t bytes = int64_t(256) << 20;
+    return bytes;
+}
+
 struct PicturePrefetch::State {
     struct Slot {
         bool started = false;
@@ -72,7 +88,8 @@ struct PicturePrefetch::State {
     std::vector<bool> repeats;
     std::vector<Slot> files;
     int threads = 0;
-    int taken = 0; // files handed out so far
+    int taken = 0;  // files asked for so far
+    int handed = 0; // files the caller holds or has let go of
     int next = 0;  // next file for a thread to load
     bool stopping = false;
     std::mutex mutex;
@@ -103,7 +120,14 @@ struct PicturePrefetch::State {
             std::unique_ptr<Graphic> graphic;
             std::exception_ptr error;
             try {
-                graphic = load(path);
+                graphic = load(path, [&](int64_t bytes) {
+                    if (bytes <= largePictureBytes())
+                        return;
+                    std::unique_lock wait(mutex);
+                    changed.wait(wait, [&] { return stopping || index <= handed; });
+                    if (stopping)
+                        throw Error(QStringLiteral("Loading ahead stopped"));
+                });
             } catch (...) {
                 error = std::current_exception();
             }
@@ -140,22 +164,39 @@ PicturePrefetch::~PicturePrefetch()
 
 std::unique_ptr<Graphic> PicturePrefetch::take(int index)
 {
-    std::unique_lock lock(m->mutex);
-    State::Slot& slot = m->files[size_t(index)];
-    m->taken = index + 1;
-    m->changed.notify_all(); // room for one more ahead
-    if (!slot.started) {
-        // Not loaded ahead: loaded here (the threads skip it from now on).
-        slot.started = true;
-        if (m->next == index)
-            ++m->next;
-        lock.unlock();
-        return load(m->paths[index]);
+    std::unique_ptr<Graphic> graphic;
+    std::exception_ptr error;
+    {
+        std::unique_lock lock(m->mutex);
+        State::Slot& slot = m->files[size_t(index)];
+        m->taken = index + 1;
+        m->changed.notify_all(); // room for one more ahead
+        if (!slot.started) {
+            // Not loaded ahead: loaded here (the threads skip it from now on).
+            slot.started = true;
+            if (m->next == index)
+                ++m->next;
+            lock.unlock();
+            try {
+                graphic = load(m->paths[index]);
+            } catch (...) {
+                error = std::current_exception();
+            }
+        } else {
+            m->changed.wait(lock, [&] { return slot.done; });
+            error = slot.error;
+            graphic = std::move(slot.graphic);
+        }
     }
-    m->changed.wait(lock, [&] { return slot.done; });
-    if (slot.error)
-        std::rethrow_exception(slot.error);
-    return std::move(slot.graphic);
+    // The file is the caller's now (or its error is): a large next one may be decoded.
+    {
+        std::lock_guard lock(m->mutex);
+        m->handed = index + 1;
+    }
+    m->changed.notify_all();
+    if (error)
+        std::rethrow_exception(error);
+    return graphic;
 }
 
 } // namespace plat

@@ -2,6 +2,7 @@
 #include "platform/graphics/Graphic.h"
 
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 
 namespace plat {
@@ -13,6 +14,11 @@ namespace plat {
 // loaded ahead; any other file, and a file that an earlier entry of the list names too
 // (it changes before its second turn), is loaded by take itself. With no threads, take
 // loads every file itself.
+// Pictures whose decoded pixels take more bytes than this are loaded ahead one at a time:
+// the next one only once the caller holds the one before it, so that the read-ahead holds
+// at most one such picture (tests lower it).
+int64_t& largePictureBytes();
+
 class PicturePrefetch {
 public:
     // threads: how many files are loaded at once ahead of the one taken.

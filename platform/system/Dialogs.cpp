@@ -20,17 +20,30 @@ std::unique_ptr<DialogService>& current()
     return service;
 }
 
-// "BMP|*.BMP|All|*.*" in the form Qt's dialog takes: "BMP (*.BMP);;All (*.*)".
+// "BMP|*.BMP|All|*.*" in the form Qt's dialog takes: "BMP (*.BMP *.bmp);;All (*.*)".
+// Each pattern is given in small and in capital letters as well, so that a file matches
+// whatever the case of its name; the dialog shows the name part alone (see
+// showFilterNames).
 QString qtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            for (const QString& written : {pattern, pattern.toLower(), pattern.toUpper()})
+                if (!patterns.contains(written))
+                    patterns << written;
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
     }
     return out.join(QStringLiteral(";;"));
+}
+
+// The filter list shows each filter's name as the program wrote it, without the patterns
+// that Qt would add a second time.
+void showFilterNames(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
 }
 
 QString startPath(const FileDialogRequest& r)
@@ -42,7 +55,9 @@ QString startPath(const FileDialogRequest& r)
 
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r, bool save)
 {
-    QFileDialog dialog(parent, r.title, startPath(r), qtFilter(r.filter));
+    QFileDialog dialog(parent, r.title, startPath(r), QString());
+    showFilterNames(dialog);
+    dialog.setNameFilter(qtFilter(r.filter));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
     QString ext = r.defaultExt;
@@ -71,8 +86,10 @@ std::optional<QString> DialogService::saveFile(QWidget* parent, const FileDialog
 
 std::optional<QStringList> DialogService::openPictures(QWidget* parent, const FileDialogRequest& r)
 {
-    QFileDialog dialog(parent, r.title, startPath(r), qtFilter(r.filter));
+    QFileDialog dialog(parent, r.title, startPath(r), QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    showFilterNames(dialog);
+    dialog.setNameFilter(qtFilter(r.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setSizeGripEnabled(true);

@@ -10,6 +10,9 @@
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
+#include <set>
+#include <tuple>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -152,6 +155,24 @@ void removeStaleTemps(int dirFd)
     ::closedir(dir);
 }
 
+// The folders whose leftovers this run has cleared already. A rewrite leaves a temporary
+// file behind only when its process dies, so one look per folder and run finds them all;
+// later rewrites there cost the same in a folder of ten files or of ten thousand.
+void removeStaleTempsOnce(int dirFd, const QByteArray& folder)
+{
+    struct stat st;
+    if (::fstat(dirFd, &st) != 0)
+        return;
+    static std::mutex mutex;
+    static std::set<std::tuple<dev_t, ino_t, QByteArray>> cleared;
+    {
+        std::lock_guard lock(mutex);
+        if (!cleared.emplace(st.st_dev, st.st_ino, folder).second)
+            return;
+    }
+    removeStaleTemps(dirFd);
+}
+
 // A new temporary file in the folder, locked for as long as it is open.
 int createTemp(int dirFd, QByteArray& name)
 {
@@ -212,7 +233,7 @@ Outcome replaceAtomically(int dirFd, const Landing& at, const QByteArray& data)
     mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
     if (at.exists)
         mode = at.st.st_mode & 07777;
-    removeStaleTemps(dirFd);
+    removeStaleTempsOnce(dirFd, at.folder);
     QByteArray temp;
     const int fd = createTemp(dirFd, temp);
     if (fd < 0)

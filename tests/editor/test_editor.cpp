@@ -291,6 +291,33 @@ private slots:
         QVERIFY(run.dialogs->messages.isEmpty());
     }
 
+    // Comments read from a collection written in Windows-1252 are found as they are shown.
+    void findInAWindows1252Collection_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        QTest::newRow("small letters") << QString::fromUtf8("café") << 3;
+        QTest::newRow("capitals") << QString::fromUtf8("CAFÉ AU") << 3;
+        QTest::newRow("euro sign") << QString::fromUtf8("5 €") << 3;
+        QTest::newRow("the other row") << QString::fromUtf8("crème") << 2;
+        QTest::newRow("no such word") << QString::fromUtf8("thé") << 1;
+    }
+
+    void findInAWindows1252Collection()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        ViewerRun run;
+        open(run, collection("cp1252.glr", line(picture("cp-a.bmp", 41), "first")
+                                               + line(picture("cp-b.bmp", 42), "Cr\xe8me br\xfbl\xe9\x65")
+                                               + line(picture("cp-c.bmp", 43), "Caf\xe9 au lait, 5 \x80")));
+        QCOMPARE(list()->Count(), 3);
+        list()->setRow(1);
+        frmNewCollection->Edit1->setText(text);
+        frmNewCollection->btnGoClick();
+        QCOMPARE(list()->Row(), found);
+    }
+
     void enterInTheFindBoxThenEnterAgain()
     {
         ViewerRun run;

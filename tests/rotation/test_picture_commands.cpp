@@ -1,6 +1,7 @@
 // Rotation, undo, copy and the external program, through the real main window and
 // real picture files.
 #include "TurnHelpers.h"
+#include "effects/EffectsDialog.h"
 #include "viewer/ViewerFixture.h"
 #include "support/ScriptedDialogs.h"
 
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QThread>
+#include <QTimer>
+#include <unistd.h>
 
 using plat::PixelFormat;
 
@@ -79,6 +82,14 @@ void applyEffectAsOk()
     frmMain->mnuUndo1->setEnabled(true);
 }
 
+// The two kinds of picture a rotation turns.
+void addTurnedKinds()
+{
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("bmp") << ".bmp";
+    QTest::newRow("jpeg") << ".jpg";
+}
+
 // Answers the message box like a user who presses OK once the external program has
 // written its record (and closed).
 class WaitingDialogs : public plat::ScriptedDialogs {
@@ -137,7 +148,8 @@ private slots:
     }
 
     // A BMP entry is turned in the main view and the slot and written as a 24-bit BMP;
-    // it is not read back, so the overlay and the zoom steps keep their sizes.
+    // it is not read back, so the zoom steps keep their sizes; the overlay follows the
+    // picture.
     void bmpEntryIsTurnedOnDisk_data()
     {
         QTest::addColumn<QString>("ext");
@@ -167,7 +179,6 @@ private slots:
         const QString file = bmpFile("picture" + ext, source);
         open(run, {file});
         const int stepX = ZoomStepX, stepY = ZoomStepY;
-        const QSize layer = frmMain->imgLayer->size();
 
         plat::Bitmap expected = source.toBitmap24();
         for (QChar t : turns) {
@@ -184,7 +195,7 @@ private slots:
         QCOMPARE(frmMain->Image1->size(), QSize(expected.width(), expected.height()));
         QCOMPARE(ZoomStepX, stepX);
         QCOMPARE(ZoomStepY, stepY);
-        QCOMPARE(frmMain->imgLayer->size(), layer);
+        QCOMPARE(frmMain->imgLayer->size(), frmMain->Image1->size());
     }
 
     // A JPEG entry becomes the encoding of its decoded, turned pixels, and is read back;
@@ -261,6 +272,56 @@ private slots:
         QCOMPARE(firstDifference(plat::decodeBmp(bytesOf(secondFile)), quarterTurn(second, angle)), QString());
         QCOMPARE(firstDifference(shownBitmap(frmMain->Image1), quarterTurn(second, angle)), QString());
         QCOMPARE(frmMain->LabelComent->Caption(), QStringLiteral("c2"));
+    }
+
+    // A rewrite the file refuses (a second name for it) is reported once; the main view
+    // and the slot show the picture on disk again, so the next Effects OK with nothing
+    // changed writes that picture back unturned.
+    void refusedRewriteShowsThePictureOnDisk_data() { addTurnedKinds(); }
+    void refusedRewriteShowsThePictureOnDisk()
+    {
+        QFETCH(QString, ext);
+        ViewerRun run;
+        const plat::Bitmap source = patterned(6, 4);
+        const QString file = ext == ".bmp" ? bmpFile("picture.bmp", source) : jpegFile("picture.jpg", source);
+        const QByteArray original = bytesOf(file);
+        QCOMPARE(::link(plat::encodeName(file).constData(), plat::encodeName(path("second" + ext)).constData()), 0);
+        open(run, {file});
+        const plat::Bitmap onDisk = decodedFile(file);
+
+        turn('R');
+        QCOMPARE(run.dialogs->errors, QStringList{"Unable to write to " + file});
+        QCOMPARE(bytesOf(file), original);
+        QCOMPARE(frmMain->Image1->size(), QSize(6, 4));
+        QCOMPARE(firstDifference(shownBitmap(frmMain->Image1), onDisk), QString());
+        QCOMPARE(firstDifference(shownBitmap(slot(1)), onDisk), QString());
+
+        // The file takes writes again; OK in the effects dialog writes the picture shown.
+        QVERIFY(QFile::remove(path("second" + ext)));
+        QTimer::singleShot(0, [] { QTest::mouseClick(frmEffects->butApply, Qt::LeftButton); });
+        ViewerRun::click(frmMain->mnuEffects);
+        QCOMPARE(run.dialogs->errors.size(), 1);
+        QCOMPARE(decodedFile(file).width(), 6);
+        if (ext == ".bmp")
+            QCOMPARE(firstDifference(decodedFile(file), source), QString());
+    }
+
+    // The frame laid over the main view covers a turned picture, BMP and JPEG alike.
+    void frameFollowsTheTurnedPicture_data() { addTurnedKinds(); }
+    void frameFollowsTheTurnedPicture()
+    {
+        QFETCH(QString, ext);
+        ViewerRun run;
+        const QString file = ext == ".bmp" ? bmpFile("picture.bmp", patterned(50, 30))
+                                           : jpegFile("picture.jpg", patterned(50, 30));
+        open(run, {file});
+        QCOMPARE(frmMain->imgLayer->size(), QSize(50, 30));
+        for (QChar t : QStringLiteral("RLL")) {
+            turn(t);
+            QVERIFY(run.dialogs->errors.isEmpty());
+            QCOMPARE(frmMain->imgLayer->size(), frmMain->Image1->size());
+        }
+        QCOMPARE(frmMain->imgLayer->size(), QSize(30, 50));
     }
 
     // An entry of another picture kind is written back as it was read, not turned.

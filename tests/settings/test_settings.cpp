@@ -313,7 +313,7 @@ private slots:
             QCOMPARE(LanguageFile, QString("/lang/Français.GLN"));
             QCOMPARE(r->dialogs->messages, QStringList{MsgRestart});
             QCOMPARE(r->dialogs->requests.front().filter,
-                     QString("Gavrel Lumerama Language files (*.GLN)|*.GLN;*.gln"));
+                     QString("Gavrel Lumerama Language files (*.GLN)|*.GLN"));
         }
         QVERIFY(readBytes(m_ini).contains(QString("\nLanguage=/lang/Français.GLN\n").toUtf8()));
         {
@@ -354,7 +354,7 @@ private slots:
             r->dialogs->fileAnswers = {QStringLiteral("/music/other.wav")};
             frmSettings->btnBrowse->click();
             QCOMPARE(frmSettings->wavName->Text(), QString("/music/other.wav"));
-            QCOMPARE(r->dialogs->requests.front().filter, QString("WAV Files|*.wav;*.WAV"));
+            QCOMPARE(r->dialogs->requests.front().filter, QString("WAV Files|*.wav"));
             frmSettings->chkBckgr->click();
             QVERIFY(!frmSettings->wavName->isEnabled() && !frmSettings->btnBrowse->isEnabled());
             QCOMPARE(frmSettings->wavName->Text(), QString("/music/other.wav")); // still shown

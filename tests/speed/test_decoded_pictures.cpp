@@ -5,6 +5,8 @@
 
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/JpegImage.h"
+#include "platform/graphics/PicturePrefetch.h"
+#include "platform/system/Error.h"
 
 #include <QFile>
 
@@ -179,6 +181,45 @@ private slots:
         QVERIFY(!expected.isEmpty());
         QCOMPARE(QFileInfo(proc).size(), 0);
         QCOMPARE(plat::readFile(proc.fileName()), expected);
+    }
+
+    // Pictures counted as large are loaded ahead one at a time; each file still comes in
+    // turn as loading it gives it, an error included, and the files after an error too.
+    void largePicturesAreLoadedAheadInTurn()
+    {
+        struct Lowered {
+            int64_t kept = plat::largePictureBytes();
+            Lowered() { plat::largePictureBytes() = 0; }
+            ~Lowered() { plat::largePictureBytes() = kept; }
+        } lowered;
+        QStringList paths;
+        for (int i = 1; i <= 6; ++i) {
+            paths << path(QStringLiteral("large%1.jpg").arg(i));
+            writeBytes(paths.back(), gradientJpeg(64, 48, 30 * i));
+        }
+        paths[2] = path(QStringLiteral("missing.jpg"));
+        paths[4] = path(QStringLiteral("large.bmp"));
+        writeBytes(paths[4], plat::encodeBmp(plat::JpegImage::decode(gradientJpeg(20, 10, 3))));
+        {
+            plat::PicturePrefetch ahead(paths, 2);
+            for (int i = 0; i < int(paths.size()); ++i) {
+                if (i == 2) {
+                    QString message;
+                    try {
+                        ahead.take(i);
+                    } catch (const plat::Error& e) {
+                        message = e.message();
+                    }
+                    QCOMPARE(message, QStringLiteral("File not found"));
+                    continue;
+                }
+                const std::unique_ptr<plat::Graphic> got = ahead.take(i);
+                plat::Picture direct;
+                direct.loadFromFile(paths[i]);
+                QVERIFY(got);
+                QCOMPARE(got->toBitmap24(), direct.graphic()->toBitmap24());
+            }
+        }
     }
 };
 

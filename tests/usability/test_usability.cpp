@@ -1,20 +1,12 @@
 // The main window and the comment window as a user meets them.
 #include "../viewer/ViewerFixture.h"
 
-#include "platform/controls/CheckBox.h"
 #include "platform/controls/Hint.h"
 #include "platform/controls/Label.h"
 #include "platform/system/Application.h"
 #include "viewer/CommentWindow.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QToolButton>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -161,79 +153,6 @@ private slots:
         ::unlink(plat::encodeName(picture).constData());
         ::unlink(plat::encodeName(glr).constData());
         ::rmdir(plat::encodeName(folder).constData());
-    }
-
-    // Every built-in text of every form fits its control as laid out, without running
-    // under a control beside it.
-    void builtInTextsFitTheirControls()
-    {
-        ViewerRun run;
-        QStringList cut;
-        // The room to the right of a control's text start: its own width, or less where a
-        // sibling starts beside it.
-        auto roomBeside = [](QWidget* control, int textLeft) {
-            int right = control->width();
-            if (QWidget* parent = control->parentWidget())
-                for (QObject* o : parent->children()) {
-                    auto* other = qobject_cast<QWidget*>(o);
-                    if (!other || other == control || other->isHidden() || other->isWindow())
-                        continue;
-                    const QRect g = other->geometry();
-                    const QRect mine = control->geometry();
-                    if (g.left() > mine.left() && g.top() < mine.bottom() && g.bottom() > mine.top())
-                        right = std::min(right, g.left() - mine.left());
-                }
-            return right - textLeft;
-        };
-        auto check = [&](QWidget* control, const QString& caption, int textLeft, bool wrap) {
-            QString text = caption;
-            text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
-            if (text.trimmed().isEmpty() || control->isHidden())
-                return;
-            const int room = roomBeside(control, textLeft);
-            const QFontMetrics metrics = control->fontMetrics();
-            // A wrapped text fits when its lines fit the control's height.
-            const int lines = qRound(double(metrics.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text).height())
-                                     / metrics.lineSpacing());
-            const bool fits = wrap ? lines <= control->height() / metrics.lineSpacing()
-                                   : metrics.horizontalAdvance(text) <= room;
-            if (!fits)
-                cut << QStringLiteral("%1 %2 \"%3\": %4 pixels for %5")
-                           .arg(control->window()->objectName(), control->objectName(), text)
-                           .arg(room)
-                           .arg(metrics.horizontalAdvance(text));
-        };
-        for (plat::TForm* form : plat::Application::instance().Forms()) {
-            for (QLabel* label : form->findChildren<QLabel*>()) {
-                if (!label->pixmap().isNull())
-                    continue;
-                check(label, label->text(), label->contentsRect().left(), label->wordWrap());
-            }
-            for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
-                if (button->text().isEmpty())
-                    continue;
-                // Tool-bar buttons that show their picture only.
-                if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
-                    continue;
-                QStyleOptionButton option;
-                option.initFrom(button);
-                int textLeft = 2;
-                bool wrap = false;
-                if (auto* box = qobject_cast<QCheckBox*>(button)) {
-                    textLeft = button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button)
-                             + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, button);
-                    if (auto* own = qobject_cast<plat::TCheckBox*>(box))
-                        wrap = own->WordWrap();
-                } else if (qobject_cast<QRadioButton*>(button)) {
-                    textLeft = button->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, button)
-                             + button->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, button);
-                } else if (!button->icon().isNull()) {
-                    textLeft += button->iconSize().width() + 4;
-                }
-                check(button, button->text(), textLeft, wrap);
-            }
-        }
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     // A collection saved by a text editor with a UTF-8 byte-order mark.

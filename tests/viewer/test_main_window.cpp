@@ -1040,6 +1040,42 @@ private slots:
         QCOMPARE(panel(0), QStringLiteral("Open Collection..."));
     }
 
+    // The items of the pop-up menus show their hints in status panel 0 while the mouse is
+    // over them, as the items of the menu bar do: a command, a submenu and an item of that
+    // submenu of the view's menu, and an item of the View button's menu.
+    void popUpItemsShowTheirHints()
+    {
+        ViewerRun run;
+        open(run, collection("pophints.glr", lines({picture("ph.bmp", 200, 150)}, {"p"})));
+        const auto hover = [](QMenu* menu, plat::TMenuItem* item) {
+            QTRY_VERIFY(menu->isVisible());
+            const QPoint at = menu->actionGeometry(item->action()).center();
+            // A menu takes a move as the user's once the mouse has travelled a little.
+            for (int i = 0; i < 8; ++i)
+                QTest::mouseMove(menu, at + QPoint(i % 2, 0));
+        };
+        QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5), frmMain->Image1->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(frmMain->Image1, &context);
+        QMenu* popup = frmMain->PopupMenu1->menu();
+        hover(popup, frmMain->mnuEffects1);
+        QTRY_COMPARE(panel(0), QStringLiteral("Add effects to image(s)"));
+        hover(popup, frmMain->AddDeleteimage1);
+        QTRY_COMPARE(panel(0), QStringLiteral("Add / Delete image or comment"));
+        hover(popup, frmMain->mnuImgView1);
+        QTRY_COMPARE(panel(0), QStringLiteral("Change view mode"));
+        QMenu* view = frmMain->mnuImgView1->menu();
+        QTRY_VERIFY(view->isVisible());
+        hover(view, frmMain->Proportional3);
+        QTRY_COMPARE(panel(0), QStringLiteral("Proportional    "));
+        view->hide();
+        popup->hide();
+
+        frmMain->ImgStyle->Popup(frmMain->btnImgView->mapToGlobal(QPoint(0, 40)));
+        hover(frmMain->ImgStyle->menu(), frmMain->Stretch3);
+        QTRY_COMPARE(panel(0), QStringLiteral("Stretch"));
+        frmMain->ImgStyle->menu()->hide();
+    }
+
     void helpAndOnlinePage()
     {
         ViewerRun run;

@@ -10,6 +10,7 @@
 #include "platform/controls/Menus.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/controls/ToolBar.h"
+#include "platform/graphics/JpegImage.h"
 #include "platform/graphics/PictureRewrite.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Dialogs.h"
@@ -94,30 +95,44 @@ bool TfrmMain::RotateSelected(double Angle)
     LabelComent->setCaption(plat::hint(slot));
     const QString path = EntryPath(TopIndex + CurrentSlot);
     CurrentExt = plat::lowerExt(path);
-    // A bitmap is turned where it is.
+
+    if (isJpegExt(CurrentExt)) {
+        // Decoded, turned and encoded: the new data go to the file and, once written,
+        // become the main view's and the slot's picture. A refused write leaves both
+        // showing the picture the file still holds.
+        QByteArray data;
+        {
+            const plat::Graphic* shown = Image1->picture().graphic();
+            const auto* jpeg = dynamic_cast<const plat::JpegImage*>(shown);
+            const plat::Bitmap turned = jpeg ? RotatedBitmap(jpeg->bitmap(), Angle)
+                                             : RotatedBitmap(shown->toBitmap24(), Angle);
+            data = plat::writePicture24(turned, path);
+        }
+        Image1->picture().setGraphic(std::make_unique<plat::JpegImage>(data));
+        slot->picture() = Image1->picture();
+        imgLayer->setSize(Image1->width(), Image1->height());
+        return true;
+    }
+
     if (CurrentExt == QLatin1String(".bmp")) {
+        // A bitmap is turned where it is and written as a 24-bit BMP; the slot takes the
+        // turned picture once the file holds it, or the main view the slot's again.
         RotateBitmap(Image1->picture().bitmap(), plat::clWhite, Angle);
         Image1->picture().changed();
-    }
-    slot->picture() = Image1->picture();
-    // Written back in its own form: the turned bitmap as a 24-bit BMP, a JPEG as the
-    // compressed data it was read with, any other picture as it was.
-    Image1->picture().saveToFile(path);
-    if (!isJpegExt(CurrentExt))
-        return false;
-
-    // A JPEG is decoded, turned, encoded again and read back.
-    {
-        plat::Bitmap B = Image1->picture().graphic()->toBitmap24();
-        RotateBitmap(B, plat::clWhite, Angle);
-        Image1->picture().assign(&B);
+        try {
+            Image1->picture().saveToFile(path);
+        } catch (...) {
+            Image1->picture() = slot->picture();
+            throw;
+        }
         slot->picture() = Image1->picture();
-        plat::writePicture24(Image1->picture().bitmap(), path);
+        imgLayer->setSize(Image1->width(), Image1->height());
+        return false;
     }
-    Image1->picture().loadFromFile(path);
-    slot->picture() = Image1->picture();
-    imgLayer->setSize(Image1->width(), Image1->height());
-    return true;
+
+    // Any other picture is written back as it was, unturned.
+    Image1->picture().saveToFile(path);
+    return false;
 }
 
 void TfrmMain::mnuUndoClick()
