@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the frame bitmaps (resources/beside/Frames) and the about picture (resources/about.jpg).
+"""Draws the frame bitmaps (resources/beside/Frames), the about picture (resources/about.jpg)
+and the record button's two glyphs (resources/glyphs/record.png and stop.png).
 
 Run from anywhere: python3 resources/make-artwork.py (needs cjpeg from libjpeg-turbo-progs).
 
@@ -12,6 +13,7 @@ import importlib.util
 import math
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FRAMES = os.path.join(HERE, "beside", "Frames")
@@ -393,7 +395,51 @@ def about(x, y):
     return c
 
 
+# ---- the record button's glyphs ----
+# Both are 16 x 16 with hard edges: every pixel is either opaque or wholly transparent,
+# and the transparent ones are black. The viewer keeps the glyphs as 24-bit bitmaps and
+# leaves out their bottom-left colour when it puts one on the button, so the bitmap shows
+# exactly the picture drawn here.
+
+GLYPHS = os.path.join(HERE, "glyphs")
+CLEAR = (0, 0, 0, 0)
+
+
+def write_png(name, rows):
+    """RGBA rows as a PNG file."""
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    with open(os.path.join(GLYPHS, name), "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                + chunk(b"IEND", b""))
+
+
+def record_glyph(x, y):
+    """A red disc."""
+    return (210, 30, 30, 255) if math.hypot(x + 0.5 - 8, y + 0.5 - 8) <= 6 else CLEAR
+
+
+def stop_glyph(x, y):
+    """A square shaded from red at its top row to yellow at its bottom row."""
+    top, bottom, left, right = 3, 12, 3, 12
+    if not (left <= x <= right and top <= y <= bottom):
+        return CLEAR
+    r, g, b = mix((215, 25, 20), (250, 225, 30), (y - top) / (bottom - top))
+    return (clamp(r), clamp(g), clamp(b), 255)
+
+
+def draw_glyphs():
+    write_png("record.png", render(16, 16, record_glyph))
+    write_png("stop.png", render(16, 16, stop_glyph))
+
+
 def main():
+    draw_glyphs()
     os.makedirs(FRAMES, exist_ok=True)
     pictures.write_bmp24(os.path.join(FRAMES, "f1.bmp"), finish(render(W, H, wooden1)))
     write_indexed("f2.bmp", finish(render(W, H, wooden2)))

@@ -23,6 +23,7 @@
 #include "viewer/MainWindow.h"
 
 #include <QFileInfo>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -335,7 +336,21 @@ void TfrmSettings::btnOKClick()
     // Audio buttons.
     frmMain->pnButtons->setVisible(chkAudio->Checked());
     setModalResult(plat::mrOk);
+    m_leaving = true;
     Close();
+    m_leaving = false;
+}
+
+void TfrmSettings::closeEvent(QCloseEvent* event)
+{
+    // The dialog has no Cancel: a close from outside runs OK, which closes it once the
+    // choices are applied, or leaves it open when applying fails.
+    if (!m_leaving && isVisible()) {
+        event->ignore();
+        plat::guard([this] { btnOKClick(); });
+        return;
+    }
+    plat::TForm::closeEvent(event);
 }
 
 void TfrmSettings::FormKeyDown(int key, Qt::KeyboardModifiers)

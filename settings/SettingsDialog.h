@@ -108,9 +108,13 @@ public:
     void Edit1KeyPress(QChar& key);
 
 protected:
+    // Closed by the window manager's close button: leaving the dialog applies the
+    // choices, as OK does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createLayout();
+    bool m_leaving = false; // OK is closing the dialog
     // The translation of the forms and the message texts by the language file
     // LanguageFile, unless it is "English" (start-up only; the frame dialog translates
     // itself).

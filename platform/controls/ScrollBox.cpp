@@ -2,6 +2,7 @@
 
 #include "platform/controls/Menus.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QChildEvent>
 #include <QPainter>
@@ -63,6 +64,11 @@ TScrollBox::TScrollBox(QWidget* parent, const QString& name)
             m_vert.setPosition(v);
     });
     relayout();
+    // A control of the content that gets the focus is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_contents->isAncestorOf(now))
+            ScrollInView(now);
+    });
 }
 
 void TScrollBox::setColor(TColor color)
@@ -118,6 +124,37 @@ void TScrollBox::relayout()
     m_vertBar->setPageStep(std::max(1, clientH));
     m_vertBar->setValue(m_vert.m_position);
     m_inLayout = false;
+}
+
+namespace {
+
+// The new position of one bar that brings the span [first, last) of the content into a
+// view of the given size, the bar standing at position: the least move that shows the
+// whole span, or its start when the span is longer than the view.
+int positionShowing(int position, int first, int last, int view)
+{
+    if (first < position)
+        return first;
+    if (last > position + view)
+        return std::min(first, last - view);
+    return position;
+}
+
+} // namespace
+
+void TScrollBox::ScrollInView(QWidget* control)
+{
+    if (!control || !m_contents->isAncestorOf(control))
+        return;
+    const QRect r(control->mapTo(m_contents, QPoint(0, 0)), control->size());
+    const QSize view = clientSize();
+    const int x = positionShowing(m_horz.m_position, r.left(), r.left() + r.width(), view.width());
+    const int y = positionShowing(m_vert.m_position, r.top(), r.top() + r.height(), view.height());
+    if (m_horz.m_shown)
+        m_horz.m_position = x;
+    if (m_vert.m_shown)
+        m_vert.m_position = y;
+    relayout();
 }
 
 bool TScrollBox::eventFilter(QObject* watched, QEvent* event)

@@ -50,6 +50,10 @@ public:
     QSize clientSize() const;
     // Lays the content and the bars out again; runs whenever the box or a child changes.
     void relayout();
+    // Scrolls just far enough that the control, a part of the content, lies in view (its
+    // top-left corner when it is larger than the view). A control that gets the focus is
+    // brought into view this way.
+    void ScrollInView(QWidget* control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,5 @@
 #include "platform/controls/SpeedButton.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace plat {
 
@@ -15,6 +16,11 @@ void TSpeedButton::setGlyph(const QPixmap& glyph)
 {
     setIcon(QIcon(glyph));
     setIconSize(glyph.size());
+}
+
+void TSpeedButton::setGlyph(const Bitmap& glyph)
+{
+    setGlyph(QPixmap::fromImage(transparentImage(glyph)));
 }
 
 void TSpeedButton::nextCheckState()

@@ -4,6 +4,8 @@
 
 namespace plat {
 
+class Bitmap;
+
 // A flat button with a glyph. It does not take the focus. Down stays as set; a click
 // changes it only for a button in a group (GroupIndex not 0): it goes down, or, with
 // AllowAllUp, toggles.
@@ -13,6 +15,8 @@ public:
     explicit TSpeedButton(QWidget* parent = nullptr, const QString& name = QString());
 
     void setGlyph(const QPixmap& glyph);
+    // A glyph bitmap is drawn transparent: its bottom-left pixel's colour is left out.
+    void setGlyph(const Bitmap& glyph);
     bool Down() const { return isChecked(); }
     void setDown(bool down) { setChecked(down); }
     int GroupIndex() const { return m_groupIndex; }

@@ -78,10 +78,13 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     if (m_screenCenter) {
+        // The client area is centred. The window manager's frame is left out: it is known
+        // only once the window has been shown, so counting it would place the first
+        // showing differently from the later ones.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
+            QRect client(QPoint(), size());
+            client.moveCenter(screen->availableGeometry().center());
+            setGeometry(client);
         }
     }
     QWidget::showEvent(event);

@@ -138,6 +138,8 @@ void TfrmMain::createLayout()
     Image2->picture().setGraphic(nullptr);
     Image3 = new plat::TImage(Client, QStringLiteral("Image3"));
     Image3->setGeometry(656, 80, 25, 25);
+    // The record and stop glyphs as bitmaps; their transparent pixels turn black, the
+    // colour the button leaves out.
     {
         plat::Bitmap rec = plat::Bitmap::fromImage(glyph("record").toImage());
         Image2->picture().assign(&rec);
@@ -438,7 +440,7 @@ void TfrmMain::createToolBar()
     btnPlay->setGlyph(glyph("play"));
     btnRec = new plat::TSpeedButton(pnButtons, QStringLiteral("btnRec"));
     btnRec->setGeometry(66, 8, 22, 22);
-    btnRec->setGlyph(glyph("record"));
+    btnRec->setGlyph(Image2->picture().bitmap());
     btnRecDel = new plat::TSpeedButton(pnButtons, QStringLiteral("btnRecDel"));
     btnRecDel->setGeometry(90, 8, 22, 22);
     btnRecDel->setGlyph(glyph("recdel"));

@@ -45,11 +45,6 @@ QString currentAudioFile()
     return AudioCommentFile(EntryPath(TopIndex + CurrentSlot));
 }
 
-QPixmap glyphOf(plat::TImage* store)
-{
-    return QPixmap::fromImage(store->picture().bitmap().toImage());
-}
-
 } // namespace
 
 void TfrmMain::bindSlideShowCommands()
@@ -144,7 +139,7 @@ void TfrmMain::btnRecClick()
 {
     if (!Recording) {
         Recording = true;
-        btnRec->setGlyph(glyphOf(Image3));
+        btnRec->setGlyph(Image3->picture().bitmap());
         mnuRec->setImageIndex(imStop, ImageList1);
         plat::waveRecorder().start();
         btnRecDel->setEnabled(false);
@@ -152,7 +147,7 @@ void TfrmMain::btnRecClick()
         mnurecdel->setEnabled(false);
         mnuPlay->setEnabled(false);
     } else {
-        btnRec->setGlyph(glyphOf(Image2));
+        btnRec->setGlyph(Image2->picture().bitmap());
         mnuRec->setImageIndex(imRecord, ImageList1);
         // Saved under the entry current at the stop.
         const QString file = currentAudioFile();
