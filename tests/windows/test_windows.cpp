@@ -34,7 +34,7 @@ class SilentRecorder : public plat::WaveRecorder {
 public:
     void start() override {}
     void stop() override {}
-    void save(const QString&) override {}
+    bool save(const QString&) override { return true; }
     void close() override {}
     bool isRecording() const override { return false; }
 };
