@@ -4,10 +4,11 @@
 // same file, all timed the same way in the same run. Also the start-up to the painted
 // window of the same child, so that sound made ready early does not slow the start.
 //
-// Timing: `parec` records the null sink's monitor of a private sound server; the time of
-// the first loud sample after a command is its chunk's arrival less the samples after it
-// in the chunk. The child prints the steady clock at each command (one clock for all
-// processes of the machine).
+// Timing: `parec` records the null sink's monitor of a private sound server at a low
+// latency; sample k of the recording sounded at t0 + k / 8000, t0 from the chunk that came
+// soonest after its last sample. The child prints the steady clock at each command (one
+// clock for all processes of the machine); its first command comes half a second after its
+// window is painted.
 //
 // Running it: `build/bench/bench_sound` starts its own private PulseAudio server (a null
 // sink "nullsink", nothing else) in a temporary folder and stops it at the end; it needs
