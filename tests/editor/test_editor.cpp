@@ -106,8 +106,7 @@ class TestEditor : public QObject {
     }
     static void open(ViewerRun& run, const QString& file)
     {
-        run.answer(file);
-        ViewerRun::click(frmMain->mnuOpen);
+        run.open(file);
         QVERIFY(run.dialogs->errors.isEmpty());
     }
     // Three pictures a, b, c of widths 11, 12, 13 in a collection with comments.

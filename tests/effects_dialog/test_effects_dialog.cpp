@@ -135,18 +135,13 @@ class TestEffectsDialog : public QObject {
     // A collection of pictures given by their names and sizes; comments "c1", "c2", ...
     QString collection(const QString& name, const QList<std::tuple<QString, int, int>>& pictures)
     {
-        QByteArray text;
-        int i = 0;
+        QStringList files;
         for (const auto& [file, width, height] : pictures) {
-            ++i;
-            const QString pic = path(file);
-            if (!QFile::exists(pic))
-                plat::writePicture24(gradient(width, height, i), pic);
-            text += plat::encodeName(pic) + "^c" + QByteArray::number(i) + "^\r\n";
+            files << path(file);
+            if (!QFile::exists(files.last()))
+                plat::writePicture24(gradient(width, height, int(files.size())), files.last());
         }
-        const QString glr = path(name + ".glr");
-        writeBytes(glr, text);
-        return glr;
+        return writeCollection(path(name + ".glr"), files);
     }
     QString numbered(const QString& name, int n, const QString& ext, int width = 48, int height = 36)
     {
@@ -157,8 +152,7 @@ class TestEffectsDialog : public QObject {
     }
     static void open(ViewerRun& run, const QString& glr)
     {
-        run.answer(glr);
-        ViewerRun::click(frmMain->mnuOpen);
+        run.open(glr);
         QVERIFY(run.dialogs->errors.isEmpty());
     }
 

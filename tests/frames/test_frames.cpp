@@ -112,14 +112,11 @@ class TestFrames : public QObject {
     {
         const QString pic = path(name + ".bmp");
         writePicture(pic, 200, 150, qRed(colour), qGreen(colour), qBlue(colour));
-        const QString glr = path(name + ".glr");
-        writeBytes(glr, plat::encodeName(pic) + "^c1^\r\n");
-        return glr;
+        return writeCollection(path(name + ".glr"), {pic});
     }
     static void open(ViewerRun& run, const QString& glr)
     {
-        run.answer(glr);
-        ViewerRun::click(frmMain->mnuOpen);
+        run.open(glr);
         QVERIFY(run.dialogs->errors.isEmpty());
     }
     // Runs the frame command; `inside` runs while the dialog is up (with a safety close).

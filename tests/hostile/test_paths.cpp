@@ -28,8 +28,7 @@ class TestPaths : public QObject {
 
     void open(ViewerRun& run, const QString& glr)
     {
-        run.answer(glr);
-        ViewerRun::click(frmMain->mnuOpen);
+        run.open(glr);
     }
 
 private slots:

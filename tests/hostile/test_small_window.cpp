@@ -9,17 +9,7 @@ private slots:
     void windowBelowItsMinimumKeepsTwoSlots()
     {
         ViewerRun run;
-        QByteArray lines;
-        for (int i = 1; i <= 4; ++i) {
-            const QString p = m_dir.filePath(QStringLiteral("p%1.bmp").arg(i));
-            writePicture(p, 20 + i, 10);
-            lines += QFile::encodeName(p) + "^c" + QByteArray::number(i) + "^\r\n";
-        }
-        const QString glr = m_dir.filePath("small.glr");
-        writeBytes(glr, lines);
-        run.answer(glr);
-        ViewerRun::click(frmMain->mnuOpen);
-        QCOMPARE(ImageCount, 4);
+        openCollection(run, m_dir.filePath("small.glr"), writeNumberedPictures(m_dir.path(), "p", 4, ".bmp", 20, 10));
 
         // No window manager keeps the size hints: the window gets what it is given.
         frmMain->setMinimumSize(0, 0);

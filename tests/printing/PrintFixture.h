@@ -86,16 +86,4 @@ inline void showFrame(const QString& bmpPath)
     frmMain->imgLayer->setSize(frmMain->Image1->width(), frmMain->Image1->height());
 }
 
-// Writes a collection of the given pictures, comments "c1", "c2", ..., and opens it.
-inline void openCollection(ViewerRun& run, const QString& glr, const QStringList& pictures)
-{
-    QByteArray text;
-    for (int i = 0; i < pictures.size(); ++i)
-        text += plat::encodeName(pictures[i]) + "^c" + QByteArray::number(i + 1) + "^\r\n";
-    writeBytes(glr, text);
-    run.answer(glr);
-    ViewerRun::click(frmMain->mnuOpen);
-    QVERIFY2(run.dialogs->errors.isEmpty(), qPrintable(run.dialogs->errors.join('\n')));
-    QCOMPARE(ImageCount, int(pictures.size()));
-}
 

@@ -115,15 +115,7 @@ class TestPictureCommands : public QObject {
     // A collection of the pictures, comments "c1", "c2", ..., opened through the dialog.
     void open(ViewerRun& run, const QStringList& pictures)
     {
-        QByteArray text;
-        for (int i = 0; i < pictures.size(); ++i)
-            text += plat::encodeName(pictures[i]) + "^c" + QByteArray::number(i + 1) + "^\r\n";
-        const QString glr = path(QStringLiteral("pictures.glr"));
-        writeBytes(glr, text);
-        run.answer(glr);
-        ViewerRun::click(frmMain->mnuOpen);
-        QVERIFY(run.dialogs->errors.isEmpty());
-        QCOMPARE(ImageCount, int(pictures.size()));
+        openCollection(run, path(QStringLiteral("pictures.glr")), pictures);
     }
     QString bmpFile(const QString& name, const plat::Bitmap& b)
     {

@@ -9,6 +9,7 @@
 #include "viewer/MainWindow.h"
 
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 class TestComments : public QObject {
@@ -111,6 +112,21 @@ private slots:
         QVERIFY(frmComments->close());
         QVERIFY(!frmComments->isVisible());
         QCOMPARE(frmComments->LabelComments->Caption(), QString("a comment")); // hidden, not gone
+    }
+
+    void commentWindowHasNoCaption()
+    {
+        SettingsRun run(m_ini);
+        frmComments->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(frmComments->Caption(), QString());
+        // What reaches the window system: nothing visible, and never the program's name,
+        // which the platform puts in place of an empty title.
+        const QString title = frmComments->windowHandle()->title();
+        QVERIFY(!title.isEmpty());
+        for (QChar c : title)
+            QCOMPARE(c.category(), QChar::Other_Format);
+        frmComments->hide();
     }
 };
 

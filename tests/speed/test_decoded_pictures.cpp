@@ -50,15 +50,12 @@ class TestDecodedPictures : public QObject {
 
     QString collectionOf(int entries)
     {
-        QByteArray text;
+        QStringList pictures;
         for (int i = 1; i <= entries; ++i) {
-            const QString pic = path(QStringLiteral("entry%1.jpg").arg(i));
-            writeBytes(pic, gradientJpeg(640, 480, 40 * i));
-            text += plat::encodeName(pic) + "^c" + QByteArray::number(i) + "^\r\n";
+            pictures << path(QStringLiteral("entry%1.jpg").arg(i));
+            writeBytes(pictures.last(), gradientJpeg(640, 480, 40 * i));
         }
-        const QString glr = path(QStringLiteral("pictures.glr"));
-        writeBytes(glr, text);
-        return glr;
+        return writeCollection(path(QStringLiteral("pictures.glr")), pictures);
     }
 
 private slots:

@@ -9,10 +9,11 @@ namespace {
 template <class T>
 std::optional<T> takeAnswer(std::deque<std::optional<T>>& queue)
 {
-    if (queue.empty())
-        return std::nullopt;
-    std::optional<T> answer = std::move(queue.front());
-    queue.pop_front();
+    std::optional<T> answer;
+    if (!queue.empty()) {
+        answer.swap(queue.front());
+        queue.pop_front();
+    }
     return answer;
 }
 

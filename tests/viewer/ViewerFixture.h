@@ -61,6 +61,39 @@ inline void writeUrlHandler(const QString& folder, const QString& log, int statu
     QVERIFY(QFile::setPermissions(handler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
+// The text of a collection file: one line per picture, comments "c1", "c2", ... where
+// none are given.
+inline QByteArray collectionText(const QStringList& pictures, const QList<QByteArray>& comments = {})
+{
+    QByteArray text;
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QByteArray comment = i < comments.size() ? comments[i] : "c" + QByteArray::number(i + 1);
+        text += plat::encodeName(pictures[i]) + '^' + comment + "^\r\n";
+    }
+    return text;
+}
+
+// Writes the collection file glr of the pictures (see collectionText) and gives its path.
+inline QString writeCollection(const QString& glr, const QStringList& pictures, const QList<QByteArray>& comments = {})
+{
+    writeBytes(glr, collectionText(pictures, comments));
+    return glr;
+}
+
+// Pictures stem-1.ext .. stem-n.ext in folder, picture i of width + i by height + i and a
+// colour of its own, so that no two look alike; their paths in order.
+inline QStringList writeNumberedPictures(const QString& folder, const QString& stem, int n, const QString& ext,
+                                         int width, int height)
+{
+    QStringList pictures;
+    for (int i = 1; i <= n; ++i) {
+        const QString picture = folder + QStringLiteral("/%1-%2%3").arg(stem).arg(i).arg(ext);
+        writePicture(picture, width + i, height + i, (40 * i) % 256, (200 + 30 * i) % 256, (90 + 70 * i) % 256);
+        pictures << picture;
+    }
+    return pictures;
+}
+
 // One run of the program: fresh unit variables, scripted dialogs, a recording sound
 // player, the forms created in their order and the main window shown.
 class ViewerRun {
@@ -97,6 +130,14 @@ public:
     // Answers the next open dialog: a file name, or cancel (nullopt).
     void answer(std::optional<QString> name) { dialogs->fileAnswers.push_back(std::move(name)); }
 
+    // Opens a collection as the user does: the Open command, its dialog answered with glr.
+    void open(const QString& glr)
+    {
+        answer(glr);
+        click(frmMain->mnuOpen);
+        QCoreApplication::processEvents();
+    }
+
     // Runs a menu item as the user does (through the guard).
     static void click(plat::TMenuItem* item) { item->action()->trigger(); }
 
@@ -115,3 +156,12 @@ private:
 
 inline QString slotHint(int k) { return frmMain->Img[size_t(k)]->toolTip(); }
 inline QString panel(int i) { return frmMain->StatusBar->panelText(i); }
+
+// Writes a collection of the given pictures, comments "c1", "c2", ..., and opens it; no
+// message may show and every picture is an entry.
+inline void openCollection(ViewerRun& run, const QString& glr, const QStringList& pictures)
+{
+    run.open(writeCollection(glr, pictures));
+    QVERIFY2(run.dialogs->errors.isEmpty(), qPrintable(run.dialogs->errors.join('\n')));
+    QCOMPARE(ImageCount, int(pictures.size()));
+}

@@ -60,17 +60,15 @@ class TestFailedPictures : public QObject {
     // g1, g2, g3, good.bmp and bad.bmp (the first 5000 bytes of a bitmap), comments "ci".
     QString recipe()
     {
-        QByteArray text;
+        QStringList pictures;
         const QStringList names{"g1.bmp", "g2.bmp", "g3.bmp", "good.bmp"};
         for (int i = 0; i < names.size(); ++i) {
             writePicture(path(names[i]), 60 + 10 * i, 50, 30 * i, 200 - 30 * i, 90);
-            text += plat::encodeName(path(names[i])) + "^c" + QByteArray::number(i + 1) + "^\r\n";
+            pictures << path(names[i]);
         }
         writePicture(path("whole.bmp"), 120, 90, 10, 20, 30);
         writeBytes(path("bad.bmp"), readBytes(path("whole.bmp")).left(5000));
-        text += plat::encodeName(path("bad.bmp")) + "^c5^\r\n";
-        writeBytes(path("recipe.glr"), text);
-        return path("recipe.glr");
+        return writeCollection(path("recipe.glr"), pictures << path("bad.bmp"));
     }
 
 private slots:
@@ -86,8 +84,7 @@ private slots:
     void damagedPictureScrollsIn()
     {
         ViewerRun run;
-        run.answer(recipe());
-        ViewerRun::click(frmMain->mnuOpen);
+        run.open(recipe());
         QCOMPARE(SlotCount, 3);
         frmMain->mnuFollowsClick();
         for (int i = 0; i < 4; ++i)
@@ -141,8 +138,7 @@ private slots:
     {
         QFETCH(std::function<void()>, command);
         ViewerRun run;
-        run.answer(recipe());
-        ViewerRun::click(frmMain->mnuOpen);
+        run.open(recipe());
         for (int i = 0; i < 4; ++i)
             key(Qt::Key_Down, Qt::NoModifier);
         QCOMPARE(run.dialogs->errors.size(), 1);
@@ -173,8 +169,7 @@ private slots:
     void effectsOnAllStopAtAMissingFile()
     {
         ViewerRun run;
-        run.answer(recipe());
-        ViewerRun::click(frmMain->mnuOpen);
+        run.open(recipe());
         QVERIFY(QFile::remove(path("g3.bmp")));
         const QByteArray g1 = readBytes(path("g1.bmp"));
         const QByteArray good = readBytes(path("good.bmp"));

@@ -45,21 +45,12 @@ class TestNavigation : public QObject {
     // n entries nav-i.bmp of width 40 + i and height 30 + i, comments "ci".
     QString collection(const QString& name, int n, const QString& ext = ".bmp")
     {
-        QByteArray text;
-        for (int i = 1; i <= n; ++i) {
-            const QString pic = path(QStringLiteral("%1-%2%3").arg(name).arg(i).arg(ext));
-            writePicture(pic, 40 + i, 30 + i);
-            text += plat::encodeName(pic) + "^c" + QByteArray::number(i) + "^\r\n";
-        }
-        const QString glr = path(name + ".glr");
-        writeBytes(glr, text);
-        return glr;
+        return writeCollection(path(name + ".glr"), writeNumberedPictures(m_dir.path(), name, n, ext, 40, 30));
     }
     QString picturePath(const QString& name, int i) { return path(QStringLiteral("%1-%2.bmp").arg(name).arg(i)); }
     void open(ViewerRun& run, const QString& glr)
     {
-        run.answer(glr);
-        ViewerRun::click(frmMain->mnuOpen);
+        run.open(glr);
         QVERIFY(run.dialogs->errors.isEmpty());
     }
     // The selection as the frame, both numbers and the window's cursor number show it.

@@ -146,15 +146,7 @@ class TestWindows : public QObject {
 
     QString collection(int count)
     {
-        QByteArray text;
-        for (int i = 1; i <= count; ++i) {
-            const QString picture = path(QStringLiteral("p%1.bmp").arg(i));
-            writePicture(picture, 40, 30);
-            text += plat::encodeName(picture) + "^comment " + QByteArray::number(i) + "^\r\n";
-        }
-        const QString glr = path(QStringLiteral("c.glr"));
-        writeBytes(glr, text);
-        return glr;
+        return writeCollection(path(QStringLiteral("c.glr")), writeNumberedPictures(dir.path(), "p", count, ".bmp", 40, 30));
     }
 
 private slots:
@@ -210,8 +202,7 @@ private slots:
     void recordButtonGlyphsStayTransparent()
     {
         ViewerRun run;
-        run.answer(collection(2));
-        ViewerRun::click(frmMain->mnuOpen);
+        run.open(collection(2));
         plat::TSpeedButton* rec = frmMain->btnRec;
         const auto check = [&](const char* when, bool stopGlyph) {
             const QImage glyph = argb(rec->icon(), 16);
