@@ -101,7 +101,7 @@ class TestSlideShow : public QObject {
     WatchingDialogs* m_dialogs = nullptr;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
-    QString picture(int i, const QString& ext = ".bmp") const { return path(QStringLiteral("p%1%2").arg(i).arg(ext)); }
+    QString picture(int i, const QString& ext = ".bmp") const { return path(QStringLiteral("p-%1%2").arg(i).arg(ext)); }
 
     // A run with a collection of n pictures p1 .. pn open, entry 1 selected.
     void start(int n, const QString& ext = ".bmp")
@@ -112,16 +112,7 @@ class TestSlideShow : public QObject {
         m_dialogs->sound = m_run->sound;
         m_run->dialogs = m_dialogs;
         plat::setDialogs(std::move(dialogs));
-        QByteArray text;
-        for (int i = 1; i <= n; ++i) {
-            writePicture(picture(i, ext), 30 + i, 20 + i);
-            text += plat::encodeName(picture(i, ext)) + "^c" + QByteArray::number(i) + "^\r\n";
-        }
-        writeBytes(path("show.glr"), text);
-        m_run->answer(path("show.glr"));
-        ViewerRun::click(frmMain->mnuOpen);
-        QVERIFY(m_dialogs->errors.isEmpty());
-        QCOMPARE(ImageCount, n);
+        openCollection(*m_run, path("show.glr"), writeNumberedPictures(m_dir.path(), "p", n, ext, 30, 20));
         frmSettings->chkAuto->setChecked(false);
         frmSettings->edDelay->setText("1");
     }
@@ -253,13 +244,13 @@ private slots:
         pressF5();
         QVERIFY(m_run->sound->calls.isEmpty());
         tick();
-        QCOMPARE(m_run->sound->calls, QStringList({"play " + path("p2.wav")}));
+        QCOMPARE(m_run->sound->calls, QStringList({"play " + path("p-2.wav")}));
         QVERIFY(audioCommands(true));
         tick();
         QCOMPARE(m_run->sound->calls.size(), 1);
         QVERIFY(audioCommands(false));
         tick();
-        QCOMPARE(m_run->sound->calls, QStringList({"play " + path("p2.wav"), "stop"}));
+        QCOMPARE(m_run->sound->calls, QStringList({"play " + path("p-2.wav"), "stop"}));
     }
 
     // Full screen at the start only with chkAuto ticked and a sizeable window; no stop
@@ -402,32 +393,32 @@ private slots:
         QCOMPARE(recGlyph(), glyphOfStore(m->Image2));
         QCOMPARE(m->mnuRec->ImageIndex(), 17);
         // Play and Delete as the comment file exists.
-        QVERIFY(audioCommands(QFile::exists(path("p2.wav"))));
+        QVERIFY(audioCommands(QFile::exists(path("p-2.wav"))));
         QVERIFY(m->btnRec->isEnabled() && m->mnuRec->Enabled());
-        QVERIFY(!QFile::exists(path("p1.wav")));
+        QVERIFY(!QFile::exists(path("p-1.wav")));
         QVERIFY(m_dialogs->errors.isEmpty());
         if (serverReached()) {
             plat::WaveData wave;
-            QVERIFY(plat::parseWave(readBytes(path("p2.wav")), wave));
+            QVERIFY(plat::parseWave(readBytes(path("p-2.wav")), wave));
             QVERIFY2(wave.samples.size() >= 4000, qPrintable(QString::number(wave.samples.size())));
         } else {
             QVERIFY2(!serverExpected(), "the private sound server is not reached");
-            QVERIFY(!QFile::exists(path("p2.wav"))); // nothing recorded, nothing written
+            QVERIFY(!QFile::exists(path("p-2.wav"))); // nothing recorded, nothing written
         }
 
         // Without a server nothing was recorded: a file for the rest of the walk.
-        if (!QFile::exists(path("p2.wav"))) {
-            QVERIFY(writeWaveFile(path("p2.wav"), {}, 800));
+        if (!QFile::exists(path("p-2.wav"))) {
+            QVERIFY(writeWaveFile(path("p-2.wav"), {}, 800));
             QTest::keyClick(m, Qt::Key_Up);
             QTest::keyClick(m, Qt::Key_Down);
         }
         QVERIFY(audioCommands(true));
         QTest::keyClick(m, Qt::Key_F1, Qt::ControlModifier);
         m->btnPlay->click();
-        QCOMPARE(m_run->sound->calls, QStringList({"play " + path("p2.wav"), "play " + path("p2.wav")}));
+        QCOMPARE(m_run->sound->calls, QStringList({"play " + path("p-2.wav"), "play " + path("p-2.wav")}));
 
         QTest::keyClick(m, Qt::Key_F3, Qt::ControlModifier);
-        QVERIFY(!QFile::exists(path("p2.wav")));
+        QVERIFY(!QFile::exists(path("p-2.wav")));
         QVERIFY(audioCommands(false));
         QVERIFY(m->btnRec->isEnabled() && m->mnuRec->Enabled());
         // Delete of a file that does not exist: nothing reported, the same states.
@@ -468,7 +459,7 @@ private slots:
             QSKIP("no sound input here");
         }
         start(2);
-        const QString wav = path("p1.wav");
+        const QString wav = path("p-1.wav");
         const QByteArray old = plat::waveFile({8000, 1, 8}, QByteArray(1000, char(100)));
         if (oldComment)
             writeBytes(wav, old);
@@ -497,7 +488,7 @@ private slots:
         QCOMPARE(readBytes(wav), oldComment ? old : QByteArray("<missing>"));
         QVERIFY(audioCommands(oldComment));
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.wav*"), QStringLiteral(".*wav*")}, QDir::Files | QDir::Hidden),
-                 oldComment ? QStringList({QStringLiteral("p1.wav")}) : QStringList());
+                 oldComment ? QStringList({QStringLiteral("p-1.wav")}) : QStringList());
     }
 
     // A ".jpeg" entry's comment is "..wav"; recording again replaces the file whole.
@@ -508,7 +499,7 @@ private slots:
             QSKIP("no sound input here");
         }
         start(2, ".jpeg");
-        const QString wav = path("p1..wav");
+        const QString wav = path("p-1..wav");
         QCOMPARE(AudioCommentFile(picture(1, ".jpeg")), wav);
         writeBytes(wav, QByteArray(200000, 'x'));
         frmMain->btnRec->click();
@@ -519,7 +510,7 @@ private slots:
         QVERIFY(wave.samples.size() < 200000);
         QCOMPARE(wave.format.sampleRate, 8000);
         QCOMPARE(wave.samples.count(char(128)), wave.samples.size());
-        QVERIFY(!QFile::exists(path("p1.wav")));
+        QVERIFY(!QFile::exists(path("p-1.wav")));
     }
 
     // Leaving the program while recording writes no file.
@@ -529,7 +520,7 @@ private slots:
         frmMain->btnRec->click();
         QTest::qWait(300);
         m_run.reset();
-        QVERIFY(!QFile::exists(path("p1.wav")));
+        QVERIFY(!QFile::exists(path("p-1.wav")));
         QVERIFY(!plat::waveRecorder().isRecording());
     }
 };
