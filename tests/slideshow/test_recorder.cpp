@@ -1,4 +1,5 @@
 // The wave recorder on the real sound server's null source, and where no server answers.
+#include "support/SoundServerRun.h"
 #include "platform/system/WaveFile.h"
 #include "platform/system/WaveRecorder.h"
 #include "support/FileHelpers.h"
@@ -14,18 +15,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-bool noServerRun() { return qEnvironmentVariableIsSet("LUMERAMA_NO_SOUND_SERVER"); }
-
-void needServer()
-{
-    if (noServerRun())
-        QSKIP("run without a sound server");
-    if (QMediaDevices::defaultAudioInput().isNull()) {
-        QVERIFY2(!qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"), "the private sound server is not reached");
-        QSKIP("no sound input here");
-    }
-}
 
 // Records for about ms milliseconds while the event loop runs.
 void record(plat::WaveRecorder& recorder, int ms)
@@ -47,7 +36,7 @@ private slots:
     // 8000 Hz, 8-bit, mono PCM file.
     void recordsSilenceOfItsLength()
     {
-        needServer();
+        REQUIRE_SOUND_DEVICE(QMediaDevices::defaultAudioInput());
         plat::WaveRecorder& recorder = plat::waveRecorder();
         QElapsedTimer clock;
         clock.start();
@@ -84,7 +73,7 @@ private slots:
     // and leaves what was there; after close, or without a recording, nothing is written.
     void saveReplacesAndFailsQuietly()
     {
-        needServer();
+        REQUIRE_SOUND_DEVICE(QMediaDevices::defaultAudioInput());
         plat::WaveRecorder& recorder = plat::waveRecorder();
         const QString path = m_dir.filePath("b.wav");
         writeBytes(path, QByteArray(100000, 'x'));
@@ -114,7 +103,7 @@ private slots:
     // as it was, not cut short.
     void failedSaveKeepsTheOldFile()
     {
-        needServer();
+        REQUIRE_SOUND_DEVICE(QMediaDevices::defaultAudioInput());
         const QString path = m_dir.filePath("c.wav");
         const QByteArray old = plat::waveFile({8000, 1, 8}, QByteArray(1000, char(100)));
         writeBytes(path, old);

@@ -1,4 +1,5 @@
 // The slide show and the spoken comments of the main window, on real files.
+#include "support/SoundServerRun.h"
 #include "WaveFixture.h"
 #include "viewer/ViewerFixture.h"
 #include "support/ScriptedDialogs.h"
@@ -86,8 +87,6 @@ bool serverReached()
     return !QMediaDevices::defaultAudioInput().isNull();
 }
 
-// scripts/test starts a private server and says so; there it must be reached.
-bool serverExpected() { return qEnvironmentVariable("LUMERAMA_SOUND_SERVER") == QLatin1String("1"); }
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "support/SoundServerRun.h"
 #include "platform/system/SoundPlayer.h"
 #include "slideshow/WaveFixture.h"
 
@@ -15,7 +16,6 @@ void writeWave(const QString& path, int milliseconds)
     QVERIFY(writeWaveFile(path, WaveHeader{}, quint32(8 * milliseconds)));
 }
 
-bool noServerRun() { return qEnvironmentVariableIsSet("LUMERAMA_NO_SOUND_SERVER"); }
 
 } // namespace
 
@@ -25,13 +25,7 @@ class TestSound : public QObject {
 private slots:
     void playsCutsAndStops()
     {
-        if (noServerRun())
-            QSKIP("run without a sound server");
-        if (QMediaDevices::defaultAudioOutput().isNull()) {
-            // scripts/test starts a private server and says so; there it must be reached.
-            QVERIFY2(!qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"), "the private sound server is not reached");
-            QSKIP("no sound server here");
-        }
+        REQUIRE_SOUND_DEVICE(QMediaDevices::defaultAudioOutput());
         QTemporaryDir dir;
         writeWave(dir.path() + "/long.wav", 3000);
         writeWave(dir.path() + "/other.wav", 3000);

@@ -1,3 +1,4 @@
+#include "support/SoundServerRun.h"
 #include "ViewerFixture.h"
 
 #include "platform/controls/CheckBox.h"
@@ -378,10 +379,7 @@ private slots:
 
     void automaticPlayOnTheSoundServer()
     {
-        if (QMediaDevices::defaultAudioOutput().isNull()) {
-            QVERIFY2(!qEnvironmentVariableIsSet("LUMERAMA_SOUND_SERVER"), "the private sound server is not reached");
-            QSKIP("no sound server here");
-        }
+        REQUIRE_SOUND_DEVICE(QMediaDevices::defaultAudioOutput());
         ViewerRun run;
         plat::setSoundPlayer(nullptr);   // the real player
         const QString glr = collection("server", 2);
