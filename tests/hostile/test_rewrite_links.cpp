@@ -227,6 +227,26 @@ private slots:
         QCOMPARE(statOf(path).st_uid, user.uid);
     }
 
+    // In place too, only the key's line changes: hidden sections, '[' inside values, CR LF
+    // and a last line without a break come out as they were.
+    void inPlaceWriteKeepsEveryOtherByte()
+    {
+        REQUIRE_OTHER_USER(user);
+        QTemporaryDir dir;
+        const QString path = settingsOf(user, dir);
+        const QByteArray before = "; note\r\n[Settings]\r\nScale=100\r\nList=[a] [b]\r\n[Other]\r\nX=1\r\n"
+                                  "  [settings]\r\nScale=hidden\r\n[Other]\r\nY=2";
+        writeBytes(path, before);
+        const int rc = inChild([&] {
+            plat::TIniFile(path).WriteString("Settings", "Scale", "75");
+            return 0;
+        }, user);
+        QCOMPARE(rc, 0);
+        QByteArray after = before;
+        after.replace("Scale=100", "Scale=75");
+        QCOMPARE(readBytes(path), after);
+    }
+
     // Written in place, a write that fails half-way puts the old text back.
     void failedInPlaceWriteRestoresTheOldText()
     {
