@@ -294,7 +294,7 @@ bool writeDifferences(int fd, QByteArray& now, const QByteArray& to, bool backwa
     if (backwards)
         std::reverse(runs.begin(), runs.end());
     for (const Run& run : runs) {
-        // Past the end only the first run lies (it runs to the end): no hole is left.
+        // Only the last run reaches past the end, and it starts at it or before: no hole.
         qsizetype done = 0;
         const bool ok = writeAll(fd, to.constData() + run.start, run.end - run.start, run.start, done);
         if (now.size() < run.start + done)
