@@ -201,8 +201,10 @@ int createTemp(int dirFd, QByteArray& name)
     return -1;
 }
 
-bool writeAll(int fd, const char* p, qsizetype left, off_t offset)
+// done counts the bytes written, also when a write fails.
+bool writeAll(int fd, const char* p, qsizetype left, off_t offset, qsizetype& done)
 {
+    done = 0;
     while (left > 0) {
         const ssize_t n = ::pwrite(fd, p, size_t(left), offset);
         if (n < 0) {
@@ -213,8 +215,15 @@ bool writeAll(int fd, const char* p, qsizetype left, off_t offset)
         p += n;
         left -= n;
         offset += n;
+        done += n;
     }
     return true;
+}
+
+bool writeAll(int fd, const char* p, qsizetype left, off_t offset)
+{
+    qsizetype done = 0;
+    return writeAll(fd, p, left, offset, done);
 }
 
 // A file larger than the size limit makes write fail instead of killing the program, so
@@ -262,28 +271,46 @@ Outcome replaceAtomically(int dirFd, const Landing& at, const QByteArray& data)
     return Outcome::Written;
 }
 
-// Brings the file from what it holds (from) to the text to (the file being as long as the
-// longer of the two): each run of bytes that differ is written by itself, in order.
-bool writeDifferences(int fd, const QByteArray& from, const QByteArray& to)
+// Brings the file from what it holds (now) to the text to (the file being as long as the
+// longer of the two): each run of bytes that differ is written by itself, first to last or
+// last to first. now follows what the file holds, also when a write fails.
+bool writeDifferences(int fd, QByteArray& now, const QByteArray& to, bool backwards)
 {
+    struct Run {
+        qsizetype start, end;
+    };
+    std::vector<Run> runs;
     for (qsizetype i = 0; i < to.size();) {
-        if (i < from.size() && to[i] == from[i]) {
+        if (i < now.size() && to[i] == now[i]) {
             ++i;
             continue;
         }
         qsizetype end = i + 1;
-        while (end < to.size() && (end >= from.size() || to[end] != from[end]))
+        while (end < to.size() && (end >= now.size() || to[end] != now[end]))
             ++end;
-        if (!writeAll(fd, to.constData() + i, end - i, i))
-            return false;
+        runs.push_back({i, end});
         i = end;
+    }
+    if (backwards)
+        std::reverse(runs.begin(), runs.end());
+    for (const Run& run : runs) {
+        // Only the last run reaches past the end, and it starts at it or before: no hole.
+        qsizetype done = 0;
+        const bool ok = writeAll(fd, to.constData() + run.start, run.end - run.start, run.start, done);
+        if (now.size() < run.start + done)
+            now.resize(run.start + done);
+        std::memcpy(now.data() + run.start, to.constData() + run.start, size_t(done));
+        if (!ok)
+            return false;
     }
     return true;
 }
 
 // Writes over the file's own bytes, passing through the steps in order, then cuts the file
-// to data's length; when that fails the old bytes go back.
-bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data, const QList<QByteArray>& steps)
+// to data's length. When that fails the file goes back through the steps it passed, each
+// written in the other order, so that it passes through the same texts again, and is cut
+// to its old length.
+bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data, const QList<InPlaceStep>& steps)
 {
     const int fd = ::openat(dirFd, at.name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -304,18 +331,23 @@ bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data, const QL
         }
     }
     if (ok) {
-        // What the file holds after each step: the step's bytes, then whatever lay beyond them.
-        QByteArray now = old;
-        const auto pass = [&](const QByteArray& step) {
-            ok = ok && writeDifferences(fd, now, step);
-            now = step + now.mid(step.size());
-        };
-        for (const QByteArray& step : steps)
-            pass(step);
-        pass(data);
-        ok = ok && ::ftruncate(fd, data.size()) == 0 && ::fsync(fd) == 0;
+        QList<InPlaceStep> path = steps;
+        path << InPlaceStep{data};
+        QByteArray now = old; // what the file holds, byte for byte, up to its end
+        qsizetype passed = 0; // steps begun
+        for (; ok && passed < path.size(); ++passed)
+            ok = writeDifferences(fd, now, path[passed].text, path[passed].lastFirst);
+        if (ok) {
+            ok = ::ftruncate(fd, data.size()) == 0;
+            if (ok)
+                now.truncate(data.size());
+            ok = ok && ::fsync(fd) == 0;
+        }
         if (!ok) {
-            (void)!writeAll(fd, old.constData(), old.size(), 0);
+            // Back through the texts passed, the last one reached first; then the old length.
+            for (qsizetype i = passed - 1; i-- > 0;)
+                (void)writeDifferences(fd, now, path[i].text, !path[i].lastFirst);
+            (void)writeDifferences(fd, now, old, true);
             (void)!::ftruncate(fd, old.size());
             ::fsync(fd);
         }
@@ -325,7 +357,7 @@ bool writeInPlace(int dirFd, const Landing& at, const QByteArray& data, const QL
 }
 
 void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed,
-               const std::function<QList<QByteArray>()>& steps = {})
+               const std::function<QList<InPlaceStep>()>& steps = {})
 {
     const auto fail = [&] { throw Error(formatMessage(msg::UnableToWrite, path)); };
     const QByteArray native = nativePath(path);
@@ -350,7 +382,7 @@ void writeFile(const QString& path, const QByteArray& data, bool inPlaceAllowed,
     }
     Outcome outcome = replaceAtomically(dirFd, at, data);
     if (outcome == Outcome::NeedsInPlace && inPlaceAllowed && at.exists)
-        outcome = writeInPlace(dirFd, at, data, steps ? steps() : QList<QByteArray>()) ? Outcome::Written : Outcome::Refused;
+        outcome = writeInPlace(dirFd, at, data, steps ? steps() : QList<InPlaceStep>()) ? Outcome::Written : Outcome::Refused;
     ::close(dirFd);
     if (outcome != Outcome::Written)
         fail();
@@ -538,7 +570,7 @@ QByteArray readFile(const QString& path)
 void writeFileReplacing(const QString& path, const QByteArray& data) { writeFile(path, data, false); }
 
 void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data,
-                                 const std::function<QList<QByteArray>()>& steps)
+                                 const std::function<QList<InPlaceStep>()>& steps)
 {
     writeFile(path, data, true, steps);
 }

@@ -31,13 +31,19 @@ QByteArray readFile(const QString& path);
 // "Unable to write to %s" and leaves the old file whole.
 void writeFileReplacing(const QString& path, const QByteArray& data);
 // The same, except that a file which cannot be replaced (its folder takes no new file, its
-// owner could not be kept) is written over in place, the old bytes going back on failure.
-// In place the file passes through the steps in order (each the whole file's text at that
-// point; asked for only then), then takes data and is cut to data's length; only the bytes that differ from the
-// file's text before are written, each run of them by itself. Steps chosen so that every
-// text between two of them reads right keep a reader right whenever the writer is killed.
+// owner could not be kept) is written over in place. In place the file passes through the
+// steps in order (each the whole file's text at that point; asked for only then), then
+// takes data and is cut to data's length; only the bytes that differ from the file's text
+// before are written, each run of them by itself, first to last or, for a step that says
+// so, last to first. On failure it goes back through the same steps, each written in the
+// other order, and is cut to its old length. Steps chosen so that every text between two
+// of them reads right keep a reader right whenever the writer is killed.
+struct InPlaceStep {
+    QByteArray text;
+    bool lastFirst = false;
+};
 void writeFileReplacingOrInPlace(const QString& path, const QByteArray& data,
-                                 const std::function<QList<QByteArray>()>& steps = {});
+                                 const std::function<QList<InPlaceStep>()>& steps = {});
 bool deleteFile(const QString& path);
 
 // Extension from the last "." of the file name (not of a folder), with its dot; "" if none.

@@ -3,6 +3,7 @@
 #include "platform/system/Files.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <optional>
 
 namespace plat {
@@ -205,35 +206,64 @@ Text readText(bool readOnce, const QByteArray& contents, const QString& fileName
 }
 
 // The text with the first non-blank byte of some of its lines made ';', which turns a
-// line into a comment without moving any byte: every line, or the section headers only.
-enum class Lines { All, Headers };
+// line into a comment without moving any byte: every line, the section headers, or, in
+// the sections that an earlier one of the same name hides (which no reader sees), their
+// headers or their other lines.
+enum class Lines { All, Headers, HiddenHeaders, HiddenKeys };
 QByteArray deadened(QByteArray text, Lines which)
 {
+    QSet<QString> seen;
+    bool hidden = false;
     for (qsizetype pos = 0; pos < text.size();) {
         const Line line = lineAt(text, pos);
         pos = line.end;
+        const auto name = sectionName(QByteArrayView(text).sliced(line.start, line.textEnd - line.start));
+        if (name) {
+            const QString folded = decodeText(name->toByteArray()).toCaseFolded();
+            hidden = seen.contains(folded);
+            seen.insert(folded);
+        }
+        const bool dies = which == Lines::All || (which == Lines::Headers && name)
+            || (which == Lines::HiddenHeaders && name && hidden) || (which == Lines::HiddenKeys && !name && hidden);
         qsizetype first = line.start;
         while (first < line.textEnd && isBlank(text[first]))
             ++first;
-        if (first < line.textEnd && (which == Lines::All || text[first] == '['))
+        if (dies && first < line.textEnd)
             text[first] = ';';
     }
     return text;
 }
 
-// The texts a file written over in place passes through on its way from oldText to
-// newText, each differing from the one before in the runs of bytes that are written.
-// Whenever a writer is killed, the file reads with the old keys or the new ones and no
-// line is damaged: first a copy of the new text is added after the end as comments and
-// made live line by line (its sections repeat those in front, which come first, or are
-// new); the headers in front become comments, so that the copy is read; the front takes
-// the new text with its headers as comments, and these come alive; the caller then cuts
-// the file to the new length.
-QList<QByteArray> inPlaceSteps(const QByteArray& oldText, const QByteArray& newText, const QByteArray& eol)
+// The text with every '[' made ';': in it no line can start a section, wherever a line
+// starts.
+QByteArray withoutBrackets(QByteArray text)
 {
-    // Blank lines after the old end, so that the copy starts at or beyond the new end.
+    text.replace('[', ';');
+    return text;
+}
+
+// The texts a file written over in place passes through on its way from oldText to
+// newText, each differing from the one before in the runs of bytes that are written,
+// first to last unless the step says otherwise. Whenever a writer is killed, the file reads with the old keys or the new ones and
+// no line is damaged:
+// - a copy of the new text is added after the end as comments and made live line by line,
+//   each header before its keys (its sections repeat those in front, which come first, or
+//   are new);
+// - in front, the sections hidden by an earlier one of the same name (left by a writer
+//   killed before, say) become comments, keys first: else the reader would fall on them
+//   once the headers before them die;
+// - the headers in front become comments, first to last, so that the copy is read, and so
+//   does every '[', so that no mix of old and new bytes makes a header;
+// - the front takes the new text with its headers, hidden sections and '[' as comments,
+//   always ending in a line break before the copy; its '[' come back;
+// - its headers come alive last to first, so that none takes the keys of the sections
+//   after it, then the hidden sections.
+// The caller then cuts the file to the new length.
+QList<InPlaceStep> inPlaceSteps(const QByteArray& oldText, const QByteArray& newText, const QByteArray& eol)
+{
+    // Blank lines after the old end, so that the copy starts beyond the new end.
     QByteArray gap = eol;
-    while (oldText.size() + gap.size() < newText.size())
+    while (oldText.size() + gap.size() <= newText.size())
         gap += eol;
     const qsizetype front = oldText.size() + gap.size();
     // The copy's lines before its first header would join the last section in front: they
@@ -248,12 +278,25 @@ QList<QByteArray> inPlaceSteps(const QByteArray& oldText, const QByteArray& newT
         pos = line.end;
     }
     const QByteArray filler(front - newText.size(), '\n');
+
+    const QByteArray oldShown = deadened(oldText, Lines::HiddenKeys);
+    const QByteArray oldAlone = deadened(oldShown, Lines::HiddenHeaders);
+    const QByteArray oldDead = deadened(oldAlone, Lines::Headers);
+    const QByteArray newKeys = deadened(newText, Lines::HiddenKeys);
+    const QByteArray newAlone = deadened(newKeys, Lines::HiddenHeaders);
+    const QByteArray newDead = deadened(newAlone, Lines::Headers);
     return {
-        oldText + gap + asComments,
-        oldText + gap + copy,
-        deadened(oldText, Lines::Headers) + gap + copy,
-        deadened(newText, Lines::Headers) + filler + copy,
-        newText + filler + copy,
+        {oldText + gap + asComments},
+        {oldText + gap + copy},
+        {oldShown + gap + copy},
+        {oldAlone + gap + copy},
+        {oldDead + gap + copy},
+        {withoutBrackets(oldDead) + gap + copy},
+        {withoutBrackets(newDead) + filler + copy},
+        {newDead + filler + copy},
+        {newAlone + filler + copy, true},
+        {newKeys + filler + copy},
+        {newText + filler + copy},
     };
 }
 
@@ -442,10 +485,10 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     out.append(QByteArrayView(data).sliced(to));
     writeFileReplacingOrInPlace(m_fileName, encodeFile(text.encoding, out), [&] {
         // A UTF-16 file would need these steps in its own characters: it is written in one go.
-        QList<QByteArray> steps;
+        QList<InPlaceStep> steps;
         if (!data.isEmpty() && text.encoding != Encoding::Utf16LE && text.encoding != Encoding::Utf16BE)
-            for (const QByteArray& step : inPlaceSteps(data, out, eol))
-                steps << encodeFile(text.encoding, step);
+            for (const InPlaceStep& step : inPlaceSteps(data, out, eol))
+                steps << InPlaceStep{encodeFile(text.encoding, step.text), step.lastFirst};
         return steps;
     });
 }

@@ -54,6 +54,52 @@ QString settingsOf(const OtherUser& user, const QTemporaryDir& dir)
     return path;
 }
 
+// Writes text to a settings file in a folder that takes no new file, then, round after
+// round, kills a writer of the key Ext of [Settings] at a random moment and hands the file
+// to check, after making sure Ext reads one of the values written. Each round starts from
+// what the round before left, or afresh from text.
+enum class Start { FromLeftover, Afresh };
+void killWritersOf(const QByteArray& text, Start start, const std::function<void(const plat::TIniFile&, int)>& check)
+{
+    // As root, a folder of root's that the user "nobody" may not write; otherwise the
+    // user's own folder made read-only.
+    const std::optional<OtherUser> user = otherUser();
+    if (!user && ::geteuid() == 0)
+        QSKIP("needs the user \"nobody\" when the tests run as root");
+    QTemporaryDir dir;
+    const QString path = user ? settingsOf(*user, dir) : dir.filePath("lumerama.ini");
+    writeBytes(path, text);
+    if (!user)
+        QCOMPARE(::chmod(native(dir.path()).constData(), 0555), 0);
+    const auto writable = qScopeGuard([&] { ::chmod(native(dir.path()).constData(), 0755); });
+    const QStringList values = {"short", QString(300, 'L'), QString(1000, 'M')};
+    QRandomGenerator random(7);
+    for (int round = 0; round < 300; ++round) {
+        if (start == Start::Afresh && round > 0) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size());
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
+                ::_exit(100);
+            plat::TIniFile ini(path);
+            for (int i = 0;; ++i)
+                ini.WriteString("Settings", "Ext", values[i % values.size()]);
+        }
+        QThread::usleep(1000 + random.bounded(20000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        QVERIFY(WIFSIGNALED(status));
+        const plat::TIniFile ini(path);
+        QVERIFY2(values.contains(ini.ReadString("Settings", "Ext", "<missing>")), qPrintable(QString::number(round)));
+        check(ini, round);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Writer)
@@ -181,6 +227,26 @@ private slots:
         QCOMPARE(statOf(path).st_uid, user.uid);
     }
 
+    // In place too, only the key's line changes: hidden sections, '[' inside values, CR LF
+    // and a last line without a break come out as they were.
+    void inPlaceWriteKeepsEveryOtherByte()
+    {
+        REQUIRE_OTHER_USER(user);
+        QTemporaryDir dir;
+        const QString path = settingsOf(user, dir);
+        const QByteArray before = "; note\r\n[Settings]\r\nScale=100\r\nList=[a] [b]\r\n[Other]\r\nX=1\r\n"
+                                  "  [settings]\r\nScale=hidden\r\n[Other]\r\nY=2";
+        writeBytes(path, before);
+        const int rc = inChild([&] {
+            plat::TIniFile(path).WriteString("Settings", "Scale", "75");
+            return 0;
+        }, user);
+        QCOMPARE(rc, 0);
+        QByteArray after = before;
+        after.replace("Scale=100", "Scale=75");
+        QCOMPARE(readBytes(path), after);
+    }
+
     // Written in place, a write that fails half-way puts the old text back.
     void failedInPlaceWriteRestoresTheOldText()
     {
@@ -204,39 +270,11 @@ private slots:
     // short (at a page's edge, for a large file).
     void killedInPlaceWriteLeavesNoHole()
     {
-        // As root, a folder of root's that the user "nobody" may not write; otherwise the
-        // user's own folder made read-only.
-        const std::optional<OtherUser> user = otherUser();
-        if (!user && ::geteuid() == 0)
-            QSKIP("needs the user \"nobody\" when the tests run as root");
-        QTemporaryDir dir;
-        const QString path = user ? settingsOf(*user, dir) : dir.filePath("lumerama.ini");
         // A large file, so that a write takes many pages; the changing key comes first.
         QByteArray text = "[Settings]\nExt=short\n";
         for (int i = 0; i < 4000; ++i)
             text += "Fill" + QByteArray::number(i) + "=value of line " + QByteArray::number(i) + "\n";
-        writeBytes(path, text);
-        if (!user)
-            QCOMPARE(::chmod(native(dir.path()).constData(), 0555), 0);
-        const auto writable = qScopeGuard([&] { ::chmod(native(dir.path()).constData(), 0755); });
-        const QStringList values = {"short", QString(300, 'L'), QString(1000, 'M')};
-        QRandomGenerator random(7);
-        for (int round = 0; round < 300; ++round) {
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
-                    ::_exit(100);
-                plat::TIniFile ini(path);
-                for (int i = 0;; ++i)
-                    ini.WriteString("Settings", "Ext", values[i % values.size()]);
-            }
-            QThread::usleep(1000 + random.bounded(20000));
-            ::kill(pid, SIGKILL);
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            QVERIFY(WIFSIGNALED(status));
-            const plat::TIniFile ini(path);
-            QVERIFY2(values.contains(ini.ReadString("Settings", "Ext", "<missing>")), qPrintable(QString::number(round)));
+        killWritersOf(text, Start::FromLeftover, [](const plat::TIniFile& ini, int round) {
             const QHash<QString, QString> all = ini.ReadValues("Settings", [] {
                 QStringList names;
                 for (int i = 0; i < 4000; ++i)
@@ -246,7 +284,38 @@ private slots:
             for (int i = 0; i < 4000; ++i)
                 QVERIFY2(all.value("Fill" + QString::number(i)) == "value of line " + QString::number(i),
                          qPrintable(QStringLiteral("round %1, line %2").arg(round).arg(i)));
-        }
+        });
+    }
+
+    // Many sections around the one written, so that the headers take long to change: no
+    // section takes another's keys, a section hidden by an earlier one of the same name
+    // stays hidden, and a last line without a line break keeps its value.
+    void killedInPlaceWriteKeepsEverySection_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<QStringList>>("keys"); // section, key, value ("" when missing)
+        QByteArray many;
+        for (int i = 0; i < 1000; ++i)
+            many += "[S" + QByteArray::number(i) + "]\nK" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+        const QList<QStringList> others = {
+            {"S0", "K0", "0"}, {"S0", "K1", ""}, {"S998", "K999", ""}, {"S999", "K999", "999"}, {"S999", "Keep", ""},
+        };
+        QTest::newRow("hidden section after many")
+            << "[Settings]\nExt=short\nKeep=1\n" + many + "[Settings]\nExt=hidden\nKeep=hidden\nGone=1\n"
+            << others + QList<QStringList>{{"Settings", "Keep", "1"}, {"Settings", "K999", ""}, {"Settings", "Gone", ""}};
+        QTest::newRow("last after many, no line break at the end")
+            << many + "[Settings]\nExt=short\nLast=1"
+            << others + QList<QStringList>{{"Settings", "Last", "1"}, {"Settings", "K0", ""}};
+    }
+    void killedInPlaceWriteKeepsEverySection()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<QStringList>, keys);
+        killWritersOf(text, Start::Afresh, [&](const plat::TIniFile& ini, int round) {
+            for (const QStringList& key : keys)
+                QVERIFY2(ini.ReadString(key[0], key[1], "") == key[2],
+                         qPrintable(QStringLiteral("round %1, %2").arg(round).arg(key.join('/'))));
+        });
     }
 
     void staleTemporaryFilesAreRemovedByTheNextRewrite()
