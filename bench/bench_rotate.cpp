@@ -243,7 +243,7 @@ void BM_RotateJpegFileToFileVsVips(benchmark::State& state)
         const double t2 = nowMs();
         const plat::Bitmap turned = RotatedBitmap(pixels, 90);
         const double t3 = nowMs();
-        const QByteArray data = plat::encodePicture24(turned, out);
+        const QByteArray data = plat::JpegImage::encode(turned);
         const double t4 = nowMs();
         plat::writeFileReplacing(out, data);
         const double t5 = nowMs();

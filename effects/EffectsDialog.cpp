@@ -361,10 +361,8 @@ void TfrmEffects::ApplyToAll()
     }
     // The slots show the rewritten files; the main view shows slot 1.
     plat::ErrorList failures;
-    for (int k = 1; k <= SlotCount && TopIndex + k <= ImageCount; ++k) {
-        plat::setHint(frmMain->Img[size_t(k)], EntryComment(TopIndex + k));
-        failures.collect([&] { frmMain->loadSlotPicture(k, TopIndex + k); });
-    }
+    for (int k = 1; k <= SlotCount && TopIndex + k <= ImageCount; ++k)
+        frmMain->enterSlot(k, failures);
     frmMain->Image1->picture() = frmMain->Img[1]->picture();
     failures.raise();
 }

@@ -156,9 +156,10 @@ public:
     // The slot table: places 1 to 10 (place 0 unused).
     std::array<plat::TImage*, 11> Img{};
 
-    // Loads the picture of an entry into slot k. A picture that cannot be loaded leaves
-    // the slot empty; its error, naming the file, goes on to the caller.
-    void loadSlotPicture(int k, int entry);
+    // Slot k takes its own entry (TopIndex + k): its hint, then its picture read from the
+    // file. A picture that cannot be loaded leaves the slot empty; its error, naming the
+    // file, goes to failures.
+    void enterSlot(int k, plat::ErrorList& failures);
     // The selected slot while it holds a picture of an entry; otherwise nothing, and the
     // commands on the selected picture do nothing.
     plat::TImage* selectedPictureSlot() const;
@@ -302,7 +303,7 @@ private:
     void setSelection(int k);
     void setSlotEntry(int k, int entry);
     void scrollSlot(int k, int neighbour);
-    void enterSlot(int k, plat::ErrorList& failures);
+    void loadSlotPicture(int k, int entry);
     void showEntryNumber(int entry);
     void playAudioComment(int entry);
     void showSlotPicture(int k);

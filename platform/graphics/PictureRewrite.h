@@ -6,9 +6,6 @@ namespace plat {
 
 class Bitmap;
 
-// The file the rewrite writes for a 24-bit bitmap by the lower-case extension of path:
-// a BMP file, or the JPEG encoder's output; empty for any other extension.
-QByteArray encodePicture24(const Bitmap& bitmap, const QString& path);
 // Writes a 24-bit bitmap over a picture file by its lower-case extension: ".bmp" as
 // BMP, ".jpg"/".jpeg" through the JPEG encoder; any other extension writes nothing.
 // The file is replaced only once the new one is complete. Gives the bytes written.

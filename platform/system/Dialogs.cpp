@@ -22,8 +22,7 @@ std::unique_ptr<DialogService>& current()
 
 // "BMP|*.BMP|All|*.*" in the form Qt's dialog takes: "BMP (*.BMP *.bmp);;All (*.*)".
 // Each pattern is given in small and in capital letters as well, so that a file matches
-// whatever the case of its name; the dialog shows the name part alone (see
-// showFilterNames).
+// whatever the case of its name; the dialog shows the name part alone (see setFilter).
 QString qtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -39,11 +38,12 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-// The filter list shows each filter's name as the program wrote it, without the patterns
-// that Qt would add a second time.
-void showFilterNames(QFileDialog& dialog)
+// The request's filter; the list shows each filter's name as the program wrote it, without
+// the patterns that Qt would add a second time.
+void setFilter(QFileDialog& dialog, const FileDialogRequest& r)
 {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(qtFilter(r.filter));
 }
 
 QString startPath(const FileDialogRequest& r)
@@ -56,8 +56,7 @@ QString startPath(const FileDialogRequest& r)
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r, bool save)
 {
     QFileDialog dialog(parent, r.title, startPath(r), QString());
-    showFilterNames(dialog);
-    dialog.setNameFilter(qtFilter(r.filter));
+    setFilter(dialog, r);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
     QString ext = r.defaultExt;
@@ -88,8 +87,7 @@ std::optional<QStringList> DialogService::openPictures(QWidget* parent, const Fi
 {
     QFileDialog dialog(parent, r.title, startPath(r), QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    showFilterNames(dialog);
-    dialog.setNameFilter(qtFilter(r.filter));
+    setFilter(dialog, r);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setSizeGripEnabled(true);

@@ -10,20 +10,19 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <dirent.h>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <tuple>
+#include <vector>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
-
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace plat {
 

@@ -178,13 +178,11 @@ void TfrmMain::mnuOpenClick()
                     continue;
                 // The first entries fill the slots.
                 if (index <= SlotCount) {
-                    plat::TImage* slot = Img[size_t(index)];
-                    plat::setHint(slot, EntryComment(index));
-                    slot->setEnabled(true);
-                    failures.collect([&] { loadSlotPicture(index, index); });
+                    // The strip is at its top: slot k holds entry k.
+                    enterSlot(index, failures);
                     // Entry 1 goes to the main view, whose decoding then runs while the rest is read.
                     if (index == 1) {
-                        Image1->picture() = slot->picture();
+                        Image1->picture() = Img[1]->picture();
                         AsIs1Click();
                         Image1->prepareDrawing();
                     }

@@ -614,9 +614,7 @@ void TfrmMain::FormResize()
         plat::TImage* slot = Img[size_t(k)];
         const int e = TopIndex + k;
         if (e <= ImageCount) {
-            plat::setHint(slot, EntryComment(e));
-            slot->setEnabled(true);
-            failures.collect([&] { loadSlotPicture(k, e); });
+            enterSlot(k, failures);
         } else {
             slot->picture().clear();
             plat::setHint(slot, QString());

@@ -107,9 +107,7 @@ void TfrmMain::scrollSlot(int k, int neighbour)
     slot->setEnabled(true);
 }
 
-// The slot entering the strip: its hint, then its picture read from the file. A picture
-// that cannot be loaded leaves it empty; the step still goes on to its end, and the error
-// is reported after it.
+// A picture that cannot be loaded never leaves another entry's picture in the slot.
 void TfrmMain::enterSlot(int k, plat::ErrorList& failures)
 {
     setSlotEntry(k, TopIndex + k);
